@@ -1,0 +1,96 @@
+#include "application.h"
+
+#include "error_text.h"
+#include "errors.h"
+#include "form32.h"
+#include "trace.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QStyleFactory>
+
+namespace app {
+
+static TApplication* theApplication = nullptr;
+
+TApplication* Application()
+{
+    return theApplication;
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    theApplication = this;
+    title_ = TitleFromFileName(applicationFilePath().toStdString());
+    // One look on every desktop: the drawing of rows is measured against it.
+    setStyle(QStyleFactory::create("Fusion"));
+    setQuitOnLastWindowClosed(false); // the main window's close procedure decides
+}
+
+TApplication::~TApplication()
+{
+    mainForm_.reset();
+    theApplication = nullptr;
+}
+
+void TApplication::SetHint(const std::string& hint)
+{
+    if (hint == hint_)
+        return;
+    hint_ = hint;
+    Trace("hint " + hint_);
+}
+
+TForm32& TApplication::CreateForm(const QString& resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        throw menu::EResNotFound("Resource TForm32 not found");
+    const QByteArray text = file.readAll();
+    const std::string source = resource.mid(resource.lastIndexOf('/') + 1).toStdString();
+    mainForm_ = std::make_unique<TForm32>(text.toStdString(), source);
+    return *mainForm_;
+}
+
+int TApplication::Run()
+{
+    if (mainForm_)
+        mainForm_->show();
+    return exec();
+}
+
+void TApplication::Terminate()
+{
+    quit();
+}
+
+void TApplication::ShowMessageBox(const std::string& text)
+{
+    QWidget* parent = activeWindow() ? activeWindow() : mainForm_.get();
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
+                    QString::fromStdString(text), QMessageBox::Ok, parent);
+    box.setObjectName("ErrorBox");
+    Trace("error " + text);
+    box.exec();
+}
+
+void TApplication::ShowException(const std::exception& error)
+{
+    if (dynamic_cast<const menu::EAbort*>(&error))
+        return;
+    ShowMessageBox(ErrorBoxText(error.what()));
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowMessageBox(ErrorBoxText("Unknown error"));
+    }
+    return false;
+}
+
+} // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+#include <string>
+
+namespace app {
+
+class TForm32;
+
+// The application object: its title, its hint, the main window it owns, the event loop and the
+// error report for everything that escapes while an event is handled.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    const std::string& Title() const { return title_; }
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& hint);
+
+    // Creates the main window from the named definition resource. Throws if it cannot.
+    TForm32& CreateForm(const QString& resource);
+    TForm32* MainForm() const { return mainForm_.get(); }
+
+    // Shows the main window and runs the loop until the application terminates.
+    int Run();
+    void Terminate();
+
+    // Shows an error in a modal box captioned with the title; the silent kind is dropped.
+    void ShowException(const std::exception& error);
+    void ShowMessageBox(const std::string& text);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    std::string title_;
+    std::string hint_;
+    std::unique_ptr<TForm32> mainForm_;
+};
+
+TApplication* Application();
+
+} // namespace app

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace app {
+
+inline constexpr int kDesignPixelsPerInch = 96;
+
+// value x target / design, rounded to the nearest integer with halves away from zero.
+int ScaleForDpi(int value, int targetDpi, int designDpi = kDesignPixelsPerInch);
+
+} // namespace app

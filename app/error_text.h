@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// The text of an error box: the message, with "." appended when its last character comes after
+// the full stop in character code order.
+std::string ErrorBoxText(const std::string& message);
+
+// The application's title from the running file's name: no directory, cut at the first ".",
+// every character but the first in lower case.
+std::string TitleFromFileName(const std::string& path);
+
+// The text of the box shown when the main window cannot be created.
+std::string StartupFailureText(const std::string& module, const std::string& errorClass,
+                               const std::string& message);
+
+} // namespace app

@@ -1,0 +1,124 @@
+#include "form32.h"
+
+#include "dpi_scaling.h"
+#include "errors.h"
+#include "menu_binding.h"
+#include "menu_loader.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <cmath>
+
+namespace app {
+
+static int screenDpiAt(QPoint point)
+{
+    QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch()))
+                  : kDesignPixelsPerInch;
+}
+
+TForm32::TForm32(const std::string& definitionText, const std::string& source)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    const menu::Definition definition = menu::ReadDefinition(definitionText, source);
+    const menu::DefinitionNode& root = *definition.root;
+    if (root.className != "TForm32")
+        menu::FailDefinition(definition, root, root.line,
+                             "the window's class is TForm32, not " + root.className);
+    setObjectName(QString::fromStdString(root.name));
+    settings_ = ReadFormSettings(definition, root);
+
+    // Owned components, then the references between them.
+    std::string menuImages;
+    for (const auto& child : root.children) {
+        if (child->className == "TMainMenu") {
+            if (mainMenu_)
+                menu::FailDefinition(definition, *child, child->line,
+                                     "the window holds one main menu");
+            mainMenu_ = std::make_unique<menu::TMainMenu>();
+            mainMenu_->Items().SetName(child->name);
+            menuImages = menu::LoadMainMenu(definition, *child, *mainMenu_);
+        } else {
+            menu::FailDefinition(definition, *child, child->line,
+                                 "unknown component class " + child->className);
+        }
+    }
+    if (settings_.menu.empty() || !mainMenu_ || mainMenu_->Items().Name() != settings_.menu)
+        menu::FailDefinition(definition, root, root.line,
+                             "the window's Menu names no main menu of the window");
+    if (!menuImages.empty())
+        menu::FailDefinition(definition, root, root.line,
+                             "the main menu's Images names no image list of the window");
+
+    setWindowTitle(QString::fromStdString(settings_.caption));
+
+    // Scaled from the density the definition was made at to that of the screen under
+    // (Left + 1, Top + 1); Left and Top do not place the window.
+    targetDpi_ = screenDpiAt(QPoint(settings_.left + 1, settings_.top + 1));
+    const int dpi = settings_.pixelsPerInch;
+    const int clientWidth = ScaleForDpi(settings_.clientWidth, targetDpi_, dpi);
+    const int clientHeight = ScaleForDpi(settings_.clientHeight, targetDpi_, dpi);
+    fontHeight_ = ScaleForDpi(settings_.fontHeight, targetDpi_, dpi);
+
+    // The client area holds nothing; it carries the window's font and its face colour.
+    auto* client = new QWidget(this);
+    client->setObjectName("ClientArea");
+    client->setAutoFillBackground(true);
+    QPalette palette = client->palette();
+    const QPalette::ColorRole role =
+        settings_.color == "clWindow" ? QPalette::Base
+        : settings_.color == "clWindowText" ? QPalette::Text
+                                            : QPalette::Button;
+    palette.setColor(QPalette::Window, QApplication::palette().color(role));
+    client->setPalette(palette);
+    QFont font(QString::fromStdString(settings_.fontName));
+    font.setPixelSize(std::max(1, std::abs(fontHeight_)));
+    font.setBold(settings_.fontBold);
+    font.setItalic(settings_.fontItalic);
+    font.setUnderline(settings_.fontUnderline);
+    font.setStrikeOut(settings_.fontStrikeOut);
+    client->setFont(font);
+    setCentralWidget(client);
+
+    // The menu bar is part of the window before its size is fixed.
+    auto* bar = new QMenuBar(this);
+    setMenuBar(bar);
+    binding_ = new MenuBinding(*mainMenu_, *bar);
+    binding_->build();
+
+    applyClientSize(clientWidth, clientHeight);
+}
+
+TForm32::~TForm32()
+{
+    // The binding goes with the bar; the model outlives neither.
+    mainMenu_->SetObserver(nullptr);
+}
+
+void TForm32::applyClientSize(int width, int height)
+{
+    // Width first, then the height with the bar as it lays out at that width (titles may wrap).
+    const int barHeight = menuBar()->heightForWidth(width);
+    const int bar = barHeight > 0 ? barHeight : menuBar()->sizeHint().height();
+    resize(width, height + bar);
+}
+
+menu::TMenuItem* TForm32::FindComponent(const std::string& name) const
+{
+    return mainMenu_->FindItemByName(name);
+}
+
+void TForm32::closeEvent(QCloseEvent* event)
+{
+    // Nobody can refuse: the main window closing ends the application.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace app

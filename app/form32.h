@@ -1,0 +1,48 @@
+#pragma once
+
+#include "form_settings.h"
+#include "main_menu.h"
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace app {
+
+class MenuBinding;
+
+// The main window: built hidden from its definition, scaled for the screen's pixel density,
+// with the main menu as its menu bar and an empty client area.
+class TForm32 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Reads the definition text and builds the window. Throws on any error (nothing is shown).
+    TForm32(const std::string& definitionText, const std::string& source);
+    ~TForm32() override;
+
+    menu::TMainMenu& MainMenu1() { return *mainMenu_; }
+    MenuBinding& Binding() { return *binding_; }
+    const FormSettings& Settings() const { return settings_; }
+
+    // Components of the definition by name (letter case ignored): the menu items.
+    menu::TMenuItem* FindComponent(const std::string& name) const;
+
+    int TargetDpi() const { return targetDpi_; }
+    int ScaledFontHeight() const { return fontHeight_; }
+    QWidget* ClientArea() const { return centralWidget(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void applyClientSize(int width, int height);
+
+    FormSettings settings_;
+    std::unique_ptr<menu::TMainMenu> mainMenu_;
+    MenuBinding* binding_ = nullptr;
+    int targetDpi_ = 96;
+    int fontHeight_ = 0;
+};
+
+} // namespace app

@@ -1,0 +1,180 @@
+#include "menu_binding.h"
+
+#include "trace.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace app {
+
+using menu::RowKind;
+using menu::ShownRow;
+using menu::TMenuItem;
+
+MenuBinding::MenuBinding(menu::TMainMenu& model, QMenuBar& bar)
+    : QObject(&bar), model_(model), bar_(bar)
+{
+    model_.SetObserver(this);
+}
+
+MenuBinding::~MenuBinding()
+{
+    if (model_.Observer() == this)
+        model_.SetObserver(nullptr);
+}
+
+void MenuBinding::build()
+{
+    model_.BuildMenuBar();
+    fillBar();
+}
+
+QMenu* MenuBinding::menuOf(const TMenuItem& owner) const
+{
+    const auto it = menus_.find(&owner);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+QAction* MenuBinding::actionOf(const TMenuItem& item) const
+{
+    const auto it = actions_.find(&item);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+TMenuItem* MenuBinding::ownerOf(const QMenu* menu) const
+{
+    const auto it = owners_.find(menu);
+    return it == owners_.end() ? nullptr : it->second;
+}
+
+TMenuItem* MenuBinding::itemOf(const QAction* action) const
+{
+    if (!action)
+        return nullptr;
+    return model_.FindItemByCommand(static_cast<std::uint16_t>(action->data().toUInt()));
+}
+
+QMenu* MenuBinding::ensureMenu(TMenuItem& owner)
+{
+    if (QMenu* existing = menuOf(owner))
+        return existing;
+    auto* menu = new QMenu(&bar_);
+    // Which separators show is the model's decision (line reduction), not Qt's.
+    menu->setSeparatorsCollapsible(false);
+    menu->menuAction()->setData(owner.Command());
+    menus_[&owner] = menu;
+    owners_[menu] = &owner;
+    connect(menu, &QMenu::aboutToShow, this, [this, &owner] {
+        Trace("open " + owner.Name());
+        model_.BeforeOpen(owner);
+    });
+    fillMenu(owner);
+    return menu;
+}
+
+QAction* MenuBinding::makeRow(const ShownRow& row, QMenu* into)
+{
+    QAction* action = nullptr;
+    if (row.kind == RowKind::Submenu) {
+        action = ensureMenu(*row.item)->menuAction();
+    } else {
+        action = new QAction(into ? static_cast<QObject*>(into) : static_cast<QObject*>(&bar_));
+        action->setData(row.item->Command());
+        action->setSeparator(row.kind == RowKind::Separator);
+        connect(action, &QAction::triggered, this, [this, action] {
+            const std::uint16_t command = static_cast<std::uint16_t>(action->data().toUInt());
+            TMenuItem* item = model_.FindItemByCommand(command);
+            if (item)
+                Trace("chosen " + item->Name());
+            model_.Choose(command);
+            // Qt flips a checkable action by itself before this; the model has the last word.
+            if (item && actionOf(*item) == action)
+                apply(model_.RowOf(*item), action);
+        });
+    }
+    actions_[row.item] = action;
+    apply(row, action);
+    return action;
+}
+
+void MenuBinding::apply(const ShownRow& row, QAction* action)
+{
+    if (row.kind == RowKind::Separator)
+        return;
+    action->setText(QString::fromStdString(row.label));
+    action->setEnabled(row.enabled);
+    // Only a checked row is checkable: Qt would draw an empty box beside an unchecked one.
+    action->setCheckable(row.checked);
+    action->setChecked(row.checked);
+    // Qt draws a bullet only for members of an exclusive group; each checked radio row gets a
+    // group of its own so that Qt never unchecks anything by itself.
+    QActionGroup* group = action->actionGroup();
+    if (row.checked && row.radio) {
+        if (!group) {
+            group = new QActionGroup(action);
+            group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            action->setActionGroup(group);
+        }
+    } else if (group) {
+        action->setActionGroup(nullptr);
+        delete group;
+    }
+}
+
+void MenuBinding::forgetRowsOf(const TMenuItem& owner)
+{
+    for (int i = 0; i < owner.Count(); ++i)
+        actions_.erase(&owner.Items(i));
+}
+
+void MenuBinding::fillBar()
+{
+    forgetRowsOf(model_.Items());
+    bar_.clear();
+    for (const ShownRow& row : model_.ShownRows(model_.Items())) {
+        QAction* action = makeRow(row, nullptr);
+        if (row.kind == RowKind::Submenu)
+            menuOf(*row.item)->setTitle(QString::fromStdString(row.item->Caption()));
+        bar_.addAction(action);
+    }
+}
+
+void MenuBinding::fillMenu(TMenuItem& owner)
+{
+    QMenu* menu = menuOf(owner);
+    forgetRowsOf(owner);
+    menu->clear(); // deletes the plain rows; submenus keep their QMenu and its action
+    for (const ShownRow& row : model_.ShownRows(owner))
+        menu->addAction(makeRow(row, menu));
+}
+
+void MenuBinding::rowChanged(const TMenuItem& item)
+{
+    QAction* action = actionOf(item);
+    if (!action)
+        return; // not shown
+    const ShownRow row = model_.RowOf(const_cast<TMenuItem&>(item));
+    const bool separator = row.kind == RowKind::Separator;
+    const bool submenu = row.kind == RowKind::Submenu;
+    if (separator != action->isSeparator() || submenu != (action->menu() != nullptr)) {
+        rowsChanged(*item.Parent()); // the row changed its kind: rebuild its menu
+        return;
+    }
+    apply(row, action);
+    if (TraceEnabled())
+        Trace("row " + item.Name() + " checked=" + (row.checked ? "1" : "0"));
+}
+
+void MenuBinding::rowsChanged(const TMenuItem& owner)
+{
+    auto& mutableOwner = const_cast<TMenuItem&>(owner);
+    if (&owner == &model_.Items())
+        fillBar();
+    else if (menuOf(owner))
+        fillMenu(mutableOwner);
+    Trace("rows " + (owner.Name().empty() ? std::string("(bar)") : owner.Name()));
+}
+
+} // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "main_menu.h"
+
+#include <QObject>
+#include <unordered_map>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace app {
+
+// Shows the menu model in a QMenuBar and routes Qt's menu events back into the model's rules.
+// It decides nothing itself: every label, mark and state comes from the model.
+class MenuBinding : public QObject, public menu::MenuObserver {
+    Q_OBJECT
+public:
+    MenuBinding(menu::TMainMenu& model, QMenuBar& bar);
+    ~MenuBinding() override;
+
+    // The menu build: the bar's titles and the rows of every shown submenu below them.
+    void build();
+
+    QMenu* menuOf(const menu::TMenuItem& owner) const;
+    QAction* actionOf(const menu::TMenuItem& item) const;
+    // The record whose submenu `menu` shows, if any.
+    menu::TMenuItem* ownerOf(const QMenu* menu) const;
+    menu::TMenuItem* itemOf(const QAction* action) const;
+
+    void rowChanged(const menu::TMenuItem& item) override;
+    void rowsChanged(const menu::TMenuItem& owner) override;
+
+private:
+    void fillBar();
+    void fillMenu(menu::TMenuItem& owner);
+    QMenu* ensureMenu(menu::TMenuItem& owner);
+    QAction* makeRow(const menu::ShownRow& row, QMenu* into);
+    void apply(const menu::ShownRow& row, QAction* action);
+    void forgetRowsOf(const menu::TMenuItem& owner);
+
+    menu::TMainMenu& model_;
+    QMenuBar& bar_;
+    std::unordered_map<const menu::TMenuItem*, QMenu*> menus_;
+    std::unordered_map<const menu::TMenuItem*, QAction*> actions_;
+    std::unordered_map<const QMenu*, menu::TMenuItem*> owners_;
+};
+
+} // namespace app

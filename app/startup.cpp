@@ -1,0 +1,46 @@
+#include "startup.h"
+
+#include "application.h"
+#include "error_text.h"
+#include "errors.h"
+#include "form32.h"
+#include "session_end.h"
+
+#include <QMessageBox>
+#include <cstdio>
+#include <typeinfo>
+
+namespace app {
+
+int RunBench(const char* argv0, const QString& definitionResource)
+{
+    // The window scales itself from the screen's logical DPI; Qt must not scale it again.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    SessionEnd::InstallHandlers();
+
+    // The programs take no arguments: Qt sees only the program's name.
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(argv0), nullptr};
+    TApplication application(argc, argv);
+    SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &SessionEnd::ended, &application, &TApplication::Terminate);
+
+    try {
+        application.CreateForm(definitionResource);
+    } catch (const std::exception& error) {
+        const auto* known = dynamic_cast<const menu::Exception*>(&error);
+        const std::string errorClass = known ? known->className() : typeid(error).name();
+        const std::string module =
+            application.applicationFilePath().section('/', -1).toStdString();
+        const std::string text = StartupFailureText(module, errorClass, error.what());
+        std::fprintf(stderr, "%s\n", text.c_str());
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
+                        QString::fromStdString(text), QMessageBox::Ok);
+        box.exec();
+        return 1;
+    }
+    application.Run();
+    return 0;
+}
+
+} // namespace app

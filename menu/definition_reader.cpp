@@ -1,0 +1,362 @@
+#include "definition_reader.h"
+
+#include "errors.h"
+
+#include <cctype>
+#include <charconv>
+#include <unordered_set>
+
+namespace menu {
+
+std::string DefinitionNode::path() const
+{
+    return parent ? parent->path() + "." + name : name;
+}
+
+void FailDefinition(const Definition& definition, const DefinitionNode& node, int line,
+                    const std::string& message)
+{
+    throw EReadError(definition.source + ", line " + std::to_string(line) + ", " + node.path() +
+                     ": " + message);
+}
+
+namespace {
+
+bool isIdentStart(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool isIdentChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool validUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t extra = 0;
+        if (c >= 0x80) {
+            if ((c >> 5) == 0x6)
+                extra = 1;
+            else if ((c >> 4) == 0xE)
+                extra = 2;
+            else if ((c >> 3) == 0x1E)
+                extra = 3;
+            else
+                return false;
+        }
+        if (i + extra >= s.size() && extra > 0)
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+class Reader {
+public:
+    Reader(std::string_view text, Definition& definition) : text_(text), def_(definition) {}
+
+    std::unique_ptr<DefinitionNode> readDocument()
+    {
+        skipBlank();
+        auto root = readComponent(nullptr, 1);
+        skipBlank();
+        if (pos_ < text_.size())
+            fail("text after the last 'end'");
+        return root;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& message) const
+    {
+        std::string where = def_.source + ", line " + std::to_string(line_);
+        if (current_)
+            where += ", " + current_->path();
+        throw EReadError(where + ": " + message);
+    }
+
+    bool atEnd() const { return pos_ >= text_.size(); }
+    char peek() const { return atEnd() ? '\0' : text_[pos_]; }
+
+    // Spaces and line ends between tokens.
+    void skipBlank()
+    {
+        while (!atEnd()) {
+            const char c = text_[pos_];
+            if (c == '\n') {
+                ++line_;
+            } else if (c != ' ' && c != '\t' && c != '\r') {
+                break;
+            }
+            ++pos_;
+        }
+    }
+
+    // Spaces within one line.
+    void skipSpaces()
+    {
+        while (!atEnd() && (text_[pos_] == ' ' || text_[pos_] == '\t'))
+            ++pos_;
+    }
+
+    void expectLineEnd()
+    {
+        skipSpaces();
+        if (!atEnd() && text_[pos_] == '\r')
+            ++pos_;
+        if (!atEnd() && text_[pos_] != '\n')
+            fail("unexpected '" + std::string(1, text_[pos_]) + "' at the end of the line");
+    }
+
+    std::string_view identifier(const char* what)
+    {
+        if (!isIdentStart(peek()))
+            fail(std::string("expected ") + what);
+        const std::size_t start = pos_;
+        while (!atEnd() && isIdentChar(text_[pos_]))
+            ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+
+    std::unique_ptr<DefinitionNode> readComponent(const DefinitionNode* parent, int depth)
+    {
+        if (depth > kMaxDefinitionDepth)
+            fail("components nested deeper than " + std::to_string(kMaxDefinitionDepth));
+        const std::string_view keyword = identifier("'object'");
+        if (keyword != "object")
+            fail("expected 'object', found '" + std::string(keyword) + "'");
+        auto node = std::make_unique<DefinitionNode>();
+        node->parent = parent;
+        node->line = line_;
+        skipSpaces();
+        node->name = std::string(identifier("a component name"));
+        skipSpaces();
+        if (peek() != ':')
+            fail("expected ':' after the component name");
+        ++pos_;
+        skipSpaces();
+        node->className = std::string(identifier("a class name"));
+        expectLineEnd();
+        if (!names_.insert(lower(node->name)).second) {
+            current_ = node.get();
+            fail("a component named '" + node->name + "' exists already");
+        }
+
+        const DefinitionNode* outer = current_;
+        current_ = node.get();
+        std::unordered_set<std::string> seen;
+        for (;;) {
+            skipBlank();
+            if (atEnd())
+                fail("missing 'end'");
+            const std::size_t mark = pos_;
+            const std::string_view word = identifier("a setting, 'object' or 'end'");
+            if (word == "end") {
+                expectLineEnd();
+                break;
+            }
+            if (word == "object") {
+                pos_ = mark;
+                node->children.push_back(readComponent(node.get(), depth + 1));
+                current_ = node.get();
+                continue;
+            }
+            DefinitionProperty property;
+            property.line = line_;
+            property.name = std::string(word);
+            while (peek() == '.') {
+                ++pos_;
+                property.name += '.';
+                property.name += identifier("a setting name after '.'");
+            }
+            if (!seen.insert(lower(property.name)).second)
+                fail("the setting '" + property.name + "' is given twice");
+            skipSpaces();
+            if (peek() != '=')
+                fail("expected '=' after '" + property.name + "'");
+            ++pos_;
+            skipSpaces();
+            property.value = readValue();
+            expectLineEnd();
+            node->properties.push_back(std::move(property));
+        }
+        current_ = outer;
+        return node;
+    }
+
+    DefinitionValue readValue()
+    {
+        DefinitionValue value;
+        const char c = peek();
+        if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
+            value.kind = DefinitionValue::Kind::Integer;
+            const std::size_t start = pos_;
+            if (c == '-')
+                ++pos_;
+            while (!atEnd() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
+                ++pos_;
+            const auto [end, error] =
+                std::from_chars(text_.data() + start, text_.data() + pos_, value.integer);
+            if (error == std::errc::result_out_of_range)
+                fail("number out of range");
+            if (error != std::errc() || end != text_.data() + pos_)
+                fail("malformed number");
+            if (isIdentChar(peek()))
+                fail("malformed number");
+        } else if (c == '\'' || c == '#') {
+            value.kind = DefinitionValue::Kind::String;
+            value.text = readString();
+        } else if (isIdentStart(c)) {
+            value.kind = DefinitionValue::Kind::Identifier;
+            value.text = std::string(identifier("a value"));
+        } else if (c == '[') {
+            value.kind = DefinitionValue::Kind::Set;
+            ++pos_;
+            skipSpaces();
+            while (peek() != ']') {
+                if (!value.items.empty()) {
+                    if (peek() != ',')
+                        fail("expected ',' or ']' in a set");
+                    ++pos_;
+                    skipSpaces();
+                }
+                value.items.emplace_back(identifier("a set element"));
+                skipSpaces();
+            }
+            ++pos_;
+        } else if (c == '{') {
+            value.kind = DefinitionValue::Kind::Binary;
+            ++pos_;
+            readBinary(value.bytes);
+        } else {
+            fail("expected a value");
+        }
+        return value;
+    }
+
+    std::string readString()
+    {
+        std::string out;
+        for (;;) {
+            if (peek() == '\'') {
+                ++pos_;
+                for (;;) {
+                    if (atEnd() || text_[pos_] == '\n')
+                        fail("unterminated string");
+                    const char ch = text_[pos_++];
+                    if (ch == '\'') {
+                        if (peek() != '\'')
+                            break;
+                        ++pos_;
+                    }
+                    out += ch;
+                }
+            } else if (peek() == '#') {
+                ++pos_;
+                const std::size_t start = pos_;
+                while (!atEnd() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
+                    ++pos_;
+                std::uint32_t code = 0;
+                const auto [end, error] =
+                    std::from_chars(text_.data() + start, text_.data() + pos_, code);
+                if (error != std::errc() || end == text_.data() + start || code > 0x10FFFF ||
+                    (code >= 0xD800 && code <= 0xDFFF))
+                    fail("bad character code in a string");
+                appendUtf8(out, code);
+            } else {
+                break;
+            }
+        }
+        if (!validUtf8(out))
+            fail("a string that is not valid UTF-8");
+        return out;
+    }
+
+    void readBinary(std::vector<std::uint8_t>& bytes)
+    {
+        int high = -1;
+        for (;;) {
+            if (atEnd())
+                fail("missing '}'");
+            const char ch = text_[pos_++];
+            if (ch == '}')
+                break;
+            if (ch == '\n') {
+                ++line_;
+                continue;
+            }
+            if (ch == ' ' || ch == '\t' || ch == '\r')
+                continue;
+            int digit = -1;
+            if (ch >= '0' && ch <= '9')
+                digit = ch - '0';
+            else if (ch >= 'A' && ch <= 'F')
+                digit = ch - 'A' + 10;
+            else if (ch >= 'a' && ch <= 'f')
+                digit = ch - 'a' + 10;
+            else
+                fail("bad hexadecimal digit in binary data");
+            if (high < 0) {
+                high = digit;
+            } else {
+                bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
+                high = -1;
+            }
+        }
+        if (high >= 0)
+            fail("binary data with an odd number of digits");
+    }
+
+    std::string_view text_;
+    Definition& def_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    const DefinitionNode* current_ = nullptr;
+    std::unordered_set<std::string> names_;
+};
+
+} // namespace
+
+Definition ReadDefinition(std::string_view text, std::string source)
+{
+    Definition definition;
+    definition.source = std::move(source);
+    Reader reader(text, definition);
+    definition.root = reader.readDocument();
+    return definition;
+}
+
+} // namespace menu

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace menu {
+
+// A value of a setting as written in a window definition.
+struct DefinitionValue {
+    enum class Kind { Integer, String, Identifier, Set, Binary };
+    Kind kind = Kind::Integer;
+    std::int64_t integer = 0;
+    std::string text;                // String (UTF-8) or Identifier
+    std::vector<std::string> items;  // Set
+    std::vector<std::uint8_t> bytes; // Binary
+};
+
+struct DefinitionProperty {
+    std::string name; // dotted for nested settings: "Font.Height"
+    DefinitionValue value;
+    int line = 0;
+};
+
+// One named component with its settings, in stored order, and its owned components.
+struct DefinitionNode {
+    std::string name;
+    std::string className;
+    int line = 0;
+    const DefinitionNode* parent = nullptr;
+    std::vector<DefinitionProperty> properties;
+    std::vector<std::unique_ptr<DefinitionNode>> children;
+
+    std::string path() const; // "Form32.MainMenu1.File1"
+};
+
+struct Definition {
+    std::string source; // the name errors give for the text, e.g. "form32.dfm"
+    std::unique_ptr<DefinitionNode> root;
+};
+
+// Reads the text form:
+//   object Name: TClass
+//     Setting = 12 | -3 | 'text' | 'Fran'#231'ais' | Identifier | [a, b] | {0A1B...}
+//     object Child: TClass ... end
+//   end
+// Strict: a syntax error, a repeated setting, a repeated component name (letter case ignored) or
+// nesting deeper than `maxDepth` throws EReadError naming the source, the line and the path.
+Definition ReadDefinition(std::string_view text, std::string source);
+
+// For the loaders of each component class: an error about one setting or component.
+[[noreturn]] void FailDefinition(const Definition& definition, const DefinitionNode& node,
+                                 int line, const std::string& message);
+
+inline constexpr int kMaxDefinitionDepth = 32;
+
+} // namespace menu

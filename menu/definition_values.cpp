@@ -1,0 +1,65 @@
+#include "definition_values.h"
+
+namespace menu {
+
+void SettingReader::fail(const std::string& message) const
+{
+    FailDefinition(definition_, node_, property_.line, message);
+}
+
+void SettingReader::unknown() const
+{
+    fail("unknown setting '" + property_.name + "' for class " + node_.className);
+}
+
+std::int64_t SettingReader::integer(std::int64_t min, std::int64_t max) const
+{
+    if (property_.value.kind != DefinitionValue::Kind::Integer)
+        fail("'" + property_.name + "' takes a number");
+    const std::int64_t value = property_.value.integer;
+    if (value < min || value > max)
+        fail("'" + property_.name + "' must lie between " + std::to_string(min) + " and " +
+             std::to_string(max) + ", not " + std::to_string(value));
+    return value;
+}
+
+bool SettingReader::boolean() const
+{
+    if (property_.value.kind == DefinitionValue::Kind::Identifier) {
+        if (property_.value.text == "True")
+            return true;
+        if (property_.value.text == "False")
+            return false;
+    }
+    fail("'" + property_.name + "' takes True or False");
+}
+
+std::string SettingReader::string() const
+{
+    if (property_.value.kind != DefinitionValue::Kind::String)
+        fail("'" + property_.name + "' takes a quoted text");
+    return property_.value.text;
+}
+
+std::string SettingReader::identifier() const
+{
+    if (property_.value.kind != DefinitionValue::Kind::Identifier)
+        fail("'" + property_.name + "' takes a name");
+    return property_.value.text;
+}
+
+TMenuAutoFlag SettingReader::autoFlag() const
+{
+    if (property_.value.kind == DefinitionValue::Kind::Identifier) {
+        const std::string& v = property_.value.text;
+        if (v == "maAutomatic")
+            return TMenuAutoFlag::maAutomatic;
+        if (v == "maManual")
+            return TMenuAutoFlag::maManual;
+        if (v == "maParent")
+            return TMenuAutoFlag::maParent;
+    }
+    fail("'" + property_.name + "' takes maAutomatic, maManual or maParent");
+}
+
+} // namespace menu

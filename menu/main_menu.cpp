@@ -1,0 +1,132 @@
+#include "main_menu.h"
+
+#include "line_reduction.h"
+#include "shortcut_text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace menu {
+
+TMainMenu::TMainMenu()
+{
+    root_.menu_ = this;
+    root_.SetAutoHotkeys(TMenuAutoFlag::maAutomatic);
+    root_.SetAutoLineReduction(TMenuAutoFlag::maAutomatic);
+}
+
+static TMenuAutoFlag menuLevelFlag(TMenuAutoFlag flag)
+{
+    return flag == TMenuAutoFlag::maManual ? TMenuAutoFlag::maManual : TMenuAutoFlag::maAutomatic;
+}
+
+void TMainMenu::SetAutoHotkeys(TMenuAutoFlag flag)
+{
+    root_.SetAutoHotkeys(menuLevelFlag(flag));
+}
+
+void TMainMenu::SetAutoLineReduction(TMenuAutoFlag flag)
+{
+    root_.SetAutoLineReduction(menuLevelFlag(flag));
+}
+
+void TMainMenu::BuildMenuBar()
+{
+    if (root_.EffectiveAutoLineReduction() == TMenuAutoFlag::maAutomatic)
+        ReduceLines(root_);
+}
+
+bool TMainMenu::BeforeOpen(TMenuItem& owner)
+{
+    if (&owner == &root_ || owner.Menu() != this)
+        return false;
+    owner.Click();
+    if (owner.EffectiveAutoLineReduction() != TMenuAutoFlag::maAutomatic)
+        return false;
+    return ReduceLines(owner);
+}
+
+void TMainMenu::Choose(std::uint16_t command)
+{
+    if (TMenuItem* item = FindItemByCommand(command))
+        item->Click();
+}
+
+bool TMainMenu::IsOwnerDrawn(const TMenuItem& item) const
+{
+    if (item.HasBitmap())
+        return true;
+    if (!images_)
+        return false;
+    // Titles of the bar stay with the toolkit unless they have a picture.
+    return item.Level() >= 2 || item.ImageIndex() != -1;
+}
+
+ShownRow TMainMenu::RowOf(TMenuItem& item) const
+{
+    ShownRow row;
+    row.item = &item;
+    row.kind = item.IsLine() ? RowKind::Separator
+               : item.Count() > 0 ? RowKind::Submenu
+                                  : RowKind::Plain;
+    if (row.kind != RowKind::Separator) {
+        row.label = item.Caption();
+        // Titles of the bar and submenu entries show no shortcut text.
+        if (row.kind == RowKind::Plain && item.ShortCut() != 0 && item.Level() >= 2)
+            row.label += '\t' + ShortCutToText(item.ShortCut());
+        row.checked = item.Checked();
+        row.radio = item.RadioItem();
+        row.enabled = item.Enabled();
+    }
+    row.ownerDrawn = IsOwnerDrawn(item);
+    return row;
+}
+
+std::vector<ShownRow> TMainMenu::ShownRows(const TMenuItem& owner) const
+{
+    std::vector<ShownRow> rows;
+    for (int i = 0; i < owner.Count(); ++i)
+        if (owner.Items(i).Visible())
+            rows.push_back(RowOf(owner.Items(i)));
+    return rows;
+}
+
+template <typename Match> static TMenuItem* findFirst(const TMenuItem& root, Match&& match)
+{
+    for (int i = 0; i < root.Count(); ++i) {
+        TMenuItem& child = root.Items(i);
+        if (match(child))
+            return &child;
+        if (TMenuItem* found = findFirst(child, match))
+            return found;
+    }
+    return nullptr;
+}
+
+TMenuItem* TMainMenu::FindItemByCommand(std::uint16_t command) const
+{
+    if (command == 0)
+        return nullptr;
+    return findFirst(root_, [command](const TMenuItem& item) { return item.Command() == command; });
+}
+
+TMenuItem* TMainMenu::FindItemByShortCut(TShortCut shortCut) const
+{
+    if (shortCut == 0)
+        return nullptr;
+    return findFirst(root_,
+                     [shortCut](const TMenuItem& item) { return item.ShortCut() == shortCut; });
+}
+
+TMenuItem* TMainMenu::FindItemByName(const std::string& name) const
+{
+    const auto sameName = [&name](const TMenuItem& item) {
+        return std::equal(name.begin(), name.end(), item.Name().begin(), item.Name().end(),
+                          [](unsigned char a, unsigned char b) {
+                              return std::tolower(a) == std::tolower(b);
+                          });
+    };
+    return findFirst(root_, sameName);
+}
+
+} // namespace menu

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "menu_item.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace menu {
+
+// What the menu needs to know of an image list bound to it.
+class ImageListInfo {
+public:
+    virtual ~ImageListInfo() = default;
+    virtual int Count() const = 0;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+};
+
+// Told when something a row shows has changed. `rowChanged`: the look of one row (caption,
+// shortcut, picture, marks, enabled state). `rowsChanged`: which rows a menu shows (a child's
+// visibility, a child added); the item is the owner of that menu, the root for the bar.
+class MenuObserver {
+public:
+    virtual ~MenuObserver() = default;
+    virtual void rowChanged(const TMenuItem& item) = 0;
+    virtual void rowsChanged(const TMenuItem& owner) = 0;
+};
+
+enum class RowKind { Separator, Submenu, Plain };
+
+// One shown entry of a menu, as the toolkit is to show it.
+struct ShownRow {
+    TMenuItem* item = nullptr;
+    RowKind kind = RowKind::Plain;
+    std::string label; // caption, and for plain entries with a shortcut code a tab and its text
+    bool checked = false;
+    bool radio = false;
+    bool enabled = true;
+    bool ownerDrawn = false; // the system draws the row itself, not the toolkit
+};
+
+// The main menu: a root record that no table shows, whose children are the titles of the bar.
+class TMainMenu {
+public:
+    TMainMenu();
+    TMainMenu(const TMainMenu&) = delete;
+    TMainMenu& operator=(const TMainMenu&) = delete;
+
+    TMenuItem& Items() { return root_; }
+    const TMenuItem& Items() const { return root_; }
+
+    // Held by the root; the main menu knows only maAutomatic and maManual.
+    TMenuAutoFlag AutoHotkeys() const { return root_.AutoHotkeys(); }
+    void SetAutoHotkeys(TMenuAutoFlag flag);
+    TMenuAutoFlag AutoLineReduction() const { return root_.AutoLineReduction(); }
+    void SetAutoLineReduction(TMenuAutoFlag flag);
+
+    const ImageListInfo* Images() const { return images_; }
+    void SetImages(const ImageListInfo* images) { images_ = images; }
+
+    void SetObserver(MenuObserver* observer) { observer_ = observer; }
+    MenuObserver* Observer() const { return observer_; }
+
+    // The bar is needed: line reduction over the titles. The rows then come from ShownRows.
+    void BuildMenuBar();
+    // A submenu of `owner` is about to open. True when its rows must be rebuilt first.
+    bool BeforeOpen(TMenuItem& owner);
+    // An entry's row was chosen; nothing happens for an unknown identifier.
+    void Choose(std::uint16_t command);
+
+    std::vector<ShownRow> ShownRows(const TMenuItem& owner) const;
+    ShownRow RowOf(TMenuItem& item) const;
+    bool IsOwnerDrawn(const TMenuItem& item) const;
+
+    // Searches below the root; the root itself is never found.
+    TMenuItem* FindItemByCommand(std::uint16_t command) const;
+    // First record in table order carrying the code, hidden ones included.
+    TMenuItem* FindItemByShortCut(TShortCut shortCut) const;
+    TMenuItem* FindItemByName(const std::string& name) const; // letter case ignored
+
+private:
+    TMenuItem root_;
+    const ImageListInfo* images_ = nullptr;
+    MenuObserver* observer_ = nullptr;
+};
+
+// Depth first, each record before its children: the order of the definition.
+template <typename Visit> void ForEachItem(const TMenuItem& parent, Visit&& visit)
+{
+    for (int i = 0; i < parent.Count(); ++i) {
+        TMenuItem& child = parent.Items(i);
+        visit(child);
+        ForEachItem(child, visit);
+    }
+}
+
+} // namespace menu

@@ -1,0 +1,95 @@
+#include "menu_loader.h"
+
+#include "definition_values.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace menu {
+
+namespace {
+
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+std::unique_ptr<TMenuItem> loadItem(const Definition& definition, const DefinitionNode& node)
+{
+    if (node.className != "TMenuItem")
+        FailDefinition(definition, node, node.line,
+                       "a menu holds TMenuItem components, not " + node.className);
+    auto item = std::make_unique<TMenuItem>();
+    item->SetName(node.name);
+    for (const DefinitionProperty& property : node.properties) {
+        const SettingReader setting(definition, node, property);
+        const std::string& name = property.name;
+        if (name == "Caption")
+            item->SetCaption(setting.string());
+        else if (name == "ShortCut")
+            item->SetShortCut(static_cast<TShortCut>(setting.integer(0, 65535)));
+        else if (name == "ImageIndex")
+            item->SetImageIndex(static_cast<std::int32_t>(setting.integer(kInt32Min, kInt32Max)));
+        else if (name == "Checked")
+            item->SetChecked(setting.boolean());
+        else if (name == "RadioItem")
+            item->SetRadioItem(setting.boolean());
+        else if (name == "GroupIndex")
+            item->SetGroupIndex(static_cast<std::uint8_t>(setting.integer(0, 255)));
+        else if (name == "AutoCheck")
+            item->SetAutoCheck(setting.boolean());
+        else if (name == "Enabled")
+            item->SetEnabled(setting.boolean());
+        else if (name == "Visible")
+            item->SetVisible(setting.boolean());
+        else if (name == "Tag")
+            item->SetTag(static_cast<std::int32_t>(setting.integer(kInt32Min, kInt32Max)));
+        else if (name == "HelpContext")
+            item->SetHelpContext(static_cast<std::int32_t>(setting.integer(kInt32Min, kInt32Max)));
+        else if (name == "Hint")
+            item->SetHint(setting.string());
+        else if (name == "AutoHotkeys")
+            item->SetAutoHotkeys(setting.autoFlag());
+        else if (name == "AutoLineReduction")
+            item->SetAutoLineReduction(setting.autoFlag());
+        else
+            setting.unknown();
+    }
+    return item;
+}
+
+void loadChildren(const Definition& definition, const DefinitionNode& node, TMenuItem& parent)
+{
+    for (const auto& childNode : node.children) {
+        TMenuItem& child = parent.Add(loadItem(definition, *childNode));
+        loadChildren(definition, *childNode, child);
+    }
+}
+
+} // namespace
+
+std::string LoadMainMenu(const Definition& definition, const DefinitionNode& node,
+                         TMainMenu& menu)
+{
+    std::string images;
+    for (const DefinitionProperty& property : node.properties) {
+        const SettingReader setting(definition, node, property);
+        if (property.name == "AutoHotkeys" || property.name == "AutoLineReduction") {
+            const TMenuAutoFlag flag = setting.autoFlag();
+            if (flag == TMenuAutoFlag::maParent)
+                setting.fail("a main menu takes maAutomatic or maManual");
+            if (property.name == "AutoHotkeys")
+                menu.SetAutoHotkeys(flag);
+            else
+                menu.SetAutoLineReduction(flag);
+        } else if (property.name == "Images") {
+            images = setting.identifier();
+        } else if (property.name == "Left" || property.name == "Top") {
+            setting.integer(-32768, 32767); // the designer's position: no effect at run time
+        } else {
+            setting.unknown();
+        }
+    }
+    loadChildren(definition, node, menu.Items());
+    return images;
+}
+
+} // namespace menu
