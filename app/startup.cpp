@@ -12,7 +12,8 @@
 
 namespace app {
 
-int RunBench(const char* argv0, const QString& definitionResource)
+int RunBench(const char* argv0, const QString& definitionResource,
+             const std::function<void(TApplication&)>& beforeRun)
 {
     // The window scales itself from the screen's logical DPI; Qt must not scale it again.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -39,6 +40,8 @@ int RunBench(const char* argv0, const QString& definitionResource)
         box.exec();
         return 1;
     }
+    if (beforeRun)
+        beforeRun(application);
     application.Run();
     return 0;
 }

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace app {
 
+class TApplication;
+
 // The start-up sequence shared by both programs: the application object, the main window from
 // the definition resource, the event loop, the exit. Returns the process's exit code.
-int RunBench(const char* argv0, const QString& definitionResource);
+// `beforeRun`, for test builds only, sees the application once the window exists.
+int RunBench(const char* argv0, const QString& definitionResource,
+             const std::function<void(TApplication&)>& beforeRun = {});
 
 inline const QString kDefinitionResource = QStringLiteral(":/TFORM32");
 

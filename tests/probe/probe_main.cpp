@@ -1,0 +1,94 @@
+// A test build of the bench: the same program, reporting on standard output what the menu rules
+// did and where the rows of each shown menu are, so that end-to-end tests can drive the real
+// window with the real mouse and keyboard and check the outcome.
+#include "application.h"
+#include "form32.h"
+#include "menu_binding.h"
+#include "startup.h"
+#include "trace.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWindow>
+#include <cstdio>
+
+namespace {
+
+void say(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+std::string rect(const QRect& r)
+{
+    return std::to_string(r.x()) + " " + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           " " + std::to_string(r.height());
+}
+
+class Reporter : public QObject {
+public:
+    explicit Reporter(app::TForm32& form) : form_(form) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* menu = qobject_cast<QMenu*>(watched))
+                reportMenu(*menu);
+        } else if (event->type() == QEvent::Expose && !ready_ && form_.windowHandle() &&
+                   watched == form_.windowHandle() && form_.windowHandle()->isExposed()) {
+            ready_ = true;
+            reportWindow();
+        }
+        return false;
+    }
+
+private:
+    void reportWindow()
+    {
+        const QWidget* client = form_.ClientArea();
+        const QMenuBar* bar = form_.menuBar();
+        say("ready window=" + std::to_string(form_.winId()) + " client=" +
+            std::to_string(client->width()) + "x" + std::to_string(client->height()) +
+            " bar=" + std::to_string(bar->height()) + " dpi=" + std::to_string(form_.TargetDpi()) +
+            " font=" + std::to_string(form_.ScaledFontHeight()));
+        for (QAction* action : bar->actions())
+            if (const menu::TMenuItem* item = form_.Binding().itemOf(action))
+                say("title " + item->Name() + " " +
+                    rect(QRect(bar->mapToGlobal(bar->actionGeometry(action).topLeft()),
+                               bar->actionGeometry(action).size())));
+    }
+
+    void reportMenu(QMenu& menu)
+    {
+        const menu::TMenuItem* owner = form_.Binding().ownerOf(&menu);
+        say("shown " + (owner ? owner->Name() : std::string("?")));
+        for (QAction* action : menu.actions()) {
+            const menu::TMenuItem* item = form_.Binding().itemOf(action);
+            const QRect local = menu.actionGeometry(action);
+            say("row " + (item ? item->Name() : std::string("?")) + " " +
+                rect(QRect(menu.mapToGlobal(local.topLeft()), local.size())) +
+                " checked=" + (action->isChecked() ? "1" : "0") +
+                " enabled=" + (action->isEnabled() ? "1" : "0") + " text=" +
+                action->text().replace('\t', "\\t").toStdString());
+        }
+        say("end " + (owner ? owner->Name() : std::string("?")));
+    }
+
+    app::TForm32& form_;
+    bool ready_ = false;
+};
+
+} // namespace
+
+int main(int, char** argv)
+{
+    app::SetTraceSink(say);
+    return app::RunBench(argv[0], app::kDefinitionResource, [](app::TApplication& application) {
+        auto* reporter = new Reporter(*application.MainForm());
+        reporter->setParent(&application);
+        application.installEventFilter(reporter);
+    });
+}
