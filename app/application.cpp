@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "form32.h"
 #include "trace.h"
+#include "virtual_keys.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -25,6 +26,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // One look on every desktop: the drawing of rows is measured against it.
     setStyle(QStyleFactory::create("Fusion"));
     setQuitOnLastWindowClosed(false); // the main window's close procedure decides
+    InstallKeyNames();
 }
 
 TApplication::~TApplication()

@@ -71,10 +71,9 @@ TForm32::TForm32(const std::string& definitionText, const std::string& source)
     client->setObjectName("ClientArea");
     client->setAutoFillBackground(true);
     QPalette palette = client->palette();
-    const QPalette::ColorRole role =
-        settings_.color == "clWindow" ? QPalette::Base
-        : settings_.color == "clWindowText" ? QPalette::Text
-                                            : QPalette::Button;
+    const QPalette::ColorRole role = settings_.color == "clWindow"       ? QPalette::Base
+                                     : settings_.color == "clWindowText" ? QPalette::Text
+                                                                         : QPalette::Button;
     palette.setColor(QPalette::Window, QApplication::palette().color(role));
     client->setPalette(palette);
     QFont font(QString::fromStdString(settings_.fontName));
@@ -97,7 +96,10 @@ TForm32::TForm32(const std::string& definitionText, const std::string& source)
 
 TForm32::~TForm32()
 {
-    // The binding goes with the bar; the model outlives neither.
+    // The binding observes the menu: it must go while the menu's records still exist, not later
+    // with the bar (the members, the menu among them, are destroyed before the base's children).
+    delete binding_;
+    binding_ = nullptr;
     mainMenu_->SetObserver(nullptr);
 }
 

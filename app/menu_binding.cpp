@@ -170,10 +170,14 @@ void MenuBinding::rowChanged(const TMenuItem& item)
 void MenuBinding::rowsChanged(const TMenuItem& owner)
 {
     auto& mutableOwner = const_cast<TMenuItem&>(owner);
-    if (&owner == &model_.Items())
+    if (&owner == &model_.Items()) {
         fillBar();
-    else if (menuOf(owner))
+    } else if (menuOf(owner)) {
         fillMenu(mutableOwner);
+    } else if (actionOf(owner) && owner.Parent()) {
+        rowsChanged(*owner.Parent()); // a plain row gained children: it becomes a submenu entry
+        return;
+    }
     Trace("rows " + (owner.Name().empty() ? std::string("(bar)") : owner.Name()));
 }
 

@@ -31,8 +31,7 @@ int RunBench(const char* argv0, const QString& definitionResource,
     } catch (const std::exception& error) {
         const auto* known = dynamic_cast<const menu::Exception*>(&error);
         const std::string errorClass = known ? known->className() : typeid(error).name();
-        const std::string module =
-            application.applicationFilePath().section('/', -1).toStdString();
+        const std::string module = application.applicationFilePath().section('/', -1).toStdString();
         const std::string text = StartupFailureText(module, errorClass, error.what());
         std::fprintf(stderr, "%s\n", text.c_str());
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),

@@ -51,8 +51,8 @@ struct Definition {
 Definition ReadDefinition(std::string_view text, std::string source);
 
 // For the loaders of each component class: an error about one setting or component.
-[[noreturn]] void FailDefinition(const Definition& definition, const DefinitionNode& node,
-                                 int line, const std::string& message);
+[[noreturn]] void FailDefinition(const Definition& definition, const DefinitionNode& node, int line,
+                                 const std::string& message);
 
 inline constexpr int kMaxDefinitionDepth = 32;
 

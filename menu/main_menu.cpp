@@ -66,7 +66,7 @@ ShownRow TMainMenu::RowOf(TMenuItem& item) const
 {
     ShownRow row;
     row.item = &item;
-    row.kind = item.IsLine() ? RowKind::Separator
+    row.kind = item.IsLine()      ? RowKind::Separator
                : item.Count() > 0 ? RowKind::Submenu
                                   : RowKind::Plain;
     if (row.kind != RowKind::Separator) {
@@ -121,10 +121,9 @@ TMenuItem* TMainMenu::FindItemByShortCut(TShortCut shortCut) const
 TMenuItem* TMainMenu::FindItemByName(const std::string& name) const
 {
     const auto sameName = [&name](const TMenuItem& item) {
-        return std::equal(name.begin(), name.end(), item.Name().begin(), item.Name().end(),
-                          [](unsigned char a, unsigned char b) {
-                              return std::tolower(a) == std::tolower(b);
-                          });
+        return std::equal(
+            name.begin(), name.end(), item.Name().begin(), item.Name().end(),
+            [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
     };
     return findFirst(root_, sameName);
 }

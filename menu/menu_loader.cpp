@@ -66,8 +66,7 @@ void loadChildren(const Definition& definition, const DefinitionNode& node, TMen
 
 } // namespace
 
-std::string LoadMainMenu(const Definition& definition, const DefinitionNode& node,
-                         TMainMenu& menu)
+std::string LoadMainMenu(const Definition& definition, const DefinitionNode& node, TMainMenu& menu)
 {
     std::string images;
     for (const DefinitionProperty& property : node.properties) {

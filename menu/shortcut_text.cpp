@@ -45,8 +45,13 @@ std::string KeyText(std::uint8_t key)
         return "F" + std::to_string(key - 111);
     if (const KeyNameHook& hook = keyNameHook()) {
         std::string name = hook(key);
-        if (name.size() > 255)
-            name.resize(255);
+        // At most 255 characters, cut between characters, not inside one.
+        std::size_t characters = 0;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && ++characters > 255) {
+                name.resize(i);
+                break;
+            }
         return name;
     }
     return {};

@@ -50,8 +50,8 @@ private:
     {
         const QWidget* client = form_.ClientArea();
         const QMenuBar* bar = form_.menuBar();
-        say("ready window=" + std::to_string(form_.winId()) + " client=" +
-            std::to_string(client->width()) + "x" + std::to_string(client->height()) +
+        say("ready window=" + std::to_string(form_.winId()) +
+            " client=" + std::to_string(client->width()) + "x" + std::to_string(client->height()) +
             " bar=" + std::to_string(bar->height()) + " dpi=" + std::to_string(form_.TargetDpi()) +
             " font=" + std::to_string(form_.ScaledFontHeight()));
         for (QAction* action : bar->actions())
@@ -71,8 +71,8 @@ private:
             say("row " + (item ? item->Name() : std::string("?")) + " " +
                 rect(QRect(menu.mapToGlobal(local.topLeft()), local.size())) +
                 " checked=" + (action->isChecked() ? "1" : "0") +
-                " enabled=" + (action->isEnabled() ? "1" : "0") + " text=" +
-                action->text().replace('\t', "\\t").toStdString());
+                " enabled=" + (action->isEnabled() ? "1" : "0") +
+                " text=" + action->text().replace('\t', "\\t").toStdString());
         }
         say("end " + (owner ? owner->Name() : std::string("?")));
     }

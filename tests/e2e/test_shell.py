@@ -1,0 +1,159 @@
+"""End-to-end tests of the application shell: the window Form32 as the X server sees it, its
+scaling to the screen's density, the ways the process ends, and the start-up failure."""
+
+import os
+import signal
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xharness import XSession, poll, STEP_TIMEOUT  # noqa: E402
+
+DESIGN_CLIENT = (781, 313)
+
+
+class ShellTestCase(unittest.TestCase):
+    def session(self, **options):
+        session = XSession(**options)
+        self.addCleanup(session.close)
+        return session
+
+    def start_probe(self, session):
+        """The probe build, up and exposed; returns (program, ready report)."""
+        program = session.start("benchprobe")
+        return program, program.wait_ready()
+
+    def assert_ends_with(self, program, code):
+        self.assertEqual(program.wait_exit(), code, program.describe())
+
+
+class WindowTest(ShellTestCase):
+    def test_one_normal_window_named_form32_with_its_client_size(self):
+        session = self.session()
+        program, ready = self.start_probe(session)
+        window = ready["window"]
+
+        # Exactly one shown top-level window carries the name, and it is the main window.
+        self.assertEqual(session.wait_window("^Form32$", program=program), [window])
+        self.assertEqual(session.property(window, "WM_NAME"), "Form32")
+        self.assertEqual(session.property(window, "_NET_WM_NAME"), "Form32")
+        info = session.window_info(window)
+        self.assertFalse(info["override_redirect"], "the main window must be managed")
+        self.assertEqual(info["map_state"], "IsViewable")
+
+        # No window manager, so no frame: the X window is the client area plus the menu bar.
+        self.assertEqual((ready["client"], ready["dpi"], ready["font"]), (DESIGN_CLIENT, 96, -11))
+        self.assertGreater(ready["bar"], 0)
+        self.assertEqual(session.geometry(window),
+                         (DESIGN_CLIENT[0], DESIGN_CLIENT[1] + ready["bar"]))
+        self.assertEqual((info["width"], info["height"]), session.geometry(window))
+        # The Project title sits in the bar at the top of the window.
+        x, y, w, h = ready["titles"]["File1"]
+        self.assertTrue(info["x"] <= x and x + w <= info["x"] + info["width"], ready["titles"])
+        self.assertEqual((y, h), (info["y"], ready["bar"]))
+
+    def test_window_scales_with_the_screen_density(self):
+        # (Xft.dpi, client size, font height): 1171.5, 469.5 and -16.5 round away from zero.
+        cases = [(96, (781, 313), -11), (120, (976, 391), -14), (144, (1172, 470), -17)]
+        for dpi, client, font in cases:
+            with self.subTest(dpi=dpi):
+                session = self.session(resources=f"Xft.dpi: {dpi}\n")
+                self.assertIn(f"Xft.dpi:\t{dpi}", session.output(["xrdb", "-query"]))
+                program, ready = self.start_probe(session)
+                self.assertEqual((ready["dpi"], ready["client"], ready["font"]),
+                                 (dpi, client, font))
+                self.assertEqual(session.geometry(ready["window"]),
+                                 (client[0], client[1] + ready["bar"]))
+                session.request_close(ready["window"])
+                self.assert_ends_with(program, 0)
+
+
+class EndingTest(ShellTestCase):
+    def test_close_request_ends_with_0(self):
+        session = self.session()
+        program, ready = self.start_probe(session)
+        session.request_close(ready["window"])
+        self.assert_ends_with(program, 0)
+        self.assertEqual(session.find_windows("Form32"), [])
+
+    def test_close_through_the_window_manager_ends_with_0(self):
+        # With openbox managing the window: its close action and the Alt+F4 key binding both
+        # send the close request; nothing is asked and the process ends.
+        ways = {
+            "wmctrl -c": lambda session, window: session.run(["wmctrl", "-c", "Form32"]),
+            "Alt+F4": lambda session, window: (
+                session.run(["xdotool", "windowactivate", "--sync", str(window)]),
+                session.run(["xdotool", "key", "alt+F4"])),
+        }
+        for way, close in ways.items():
+            with self.subTest(way=way):
+                session = self.session(window_manager="openbox")
+                program, ready = self.start_probe(session)
+                # Managed now: openbox has put a frame around it.
+                poll(lambda: session.run(["xprop", "-id", str(ready["window"]),
+                                          "_NET_FRAME_EXTENTS"]).stdout.count(b"=") == 1,
+                     STEP_TIMEOUT, "openbox to frame the window")
+                close(session, ready["window"])
+                self.assert_ends_with(program, 0)
+
+    def test_end_of_session_signals_end_with_0(self):
+        # SIGTERM and SIGHUP are how a Linux session ends a desktop program; SIGINT comes from a
+        # terminal. A drop-down menu that is open (it grabs the pointer and keyboard) must not
+        # keep the loop from ending.
+        cases = [(signal.SIGTERM, False), (signal.SIGHUP, False), (signal.SIGINT, False),
+                 (signal.SIGTERM, True)]
+        for signum, menu_open in cases:
+            with self.subTest(signal=signum.name, menu_open=menu_open):
+                session = self.session()
+                program, ready = self.start_probe(session)
+                if menu_open:
+                    x, y, w, h = ready["titles"]["File1"]
+                    start = program.line_count()
+                    session.click(x + w // 2, y + h // 2)
+                    program.wait_menu("File1", start)
+                program.send_signal(signum)
+                self.assert_ends_with(program, 0)
+
+
+class StartupFailureTest(ShellTestCase):
+    def test_missing_definition_shows_application_error_and_ends_with_1(self):
+        session = self.session()
+        program = session.start("nodefbench")
+        boxes = session.wait_window("^Application Error$", program=program)
+        self.assertEqual(len(boxes), 1)
+        self.assertEqual(session.find_windows("Form32"), [], "no main window may appear")
+        # The box names the error's class and message; the same text goes to stderr.
+        poll(lambda: "Resource TForm32 not found" in program.stderr_text, STEP_TIMEOUT,
+             "the error text on stderr")
+        self.assertIn("EResNotFound", program.stderr_text)
+        self.assertIn("Resource TForm32 not found.", program.stderr_text)
+        self.assertTrue(program.running(), "the box waits for OK")
+
+        session.run(["xdotool", "windowfocus", "--sync", str(boxes[0])])
+        session.run(["xdotool", "key", "Return"])
+        self.assert_ends_with(program, 1)
+
+
+class ShippedProgramsTest(ShellTestCase):
+    def test_shipped_programs_open_form32_silently_and_close_with_0(self):
+        session = self.session()
+        # The probe build tells the menu bar's height with this server's fonts.
+        probe, ready = self.start_probe(session)
+        session.request_close(ready["window"])
+        self.assert_ends_with(probe, 0)
+        expected = (DESIGN_CLIENT[0], DESIGN_CLIENT[1] + ready["bar"])
+
+        for name in ("iconbench", "plainbench"):
+            with self.subTest(program=name):
+                program = session.start(name)
+                windows = session.wait_window("^Form32$", program=program)
+                self.assertEqual(len(windows), 1)
+                self.assertEqual(session.geometry(windows[0]), expected)
+                self.assertFalse(session.window_info(windows[0])["override_redirect"])
+                session.request_close(windows[0])
+                self.assert_ends_with(program, 0)
+                self.assertEqual(program.stdout_lines, [], "the shipped programs print nothing")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,126 @@
+// The shell's plain helpers: the text of an error box, the application title from the program's
+// file name, and the scaling of sizes to a screen's pixel density.
+#include "dpi_scaling.h"
+#include "error_text.h"
+
+#include <QtTest>
+
+using namespace app;
+
+class TestAppHelpers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void errorBoxText_data();
+    void errorBoxText();
+    void titleFromFileName_data();
+    void titleFromFileName();
+    void scaleForDpi_data();
+    void scaleForDpi();
+};
+
+void TestAppHelpers::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("letter gains a full stop") << "No help found"
+                                              << "No help found.";
+    QTest::newRow("digit gains a full stop") << "Error 42"
+                                             << "Error 42.";
+    QTest::newRow("question mark gains a full stop") << "Why?"
+                                                     << "Why?.";
+    QTest::newRow("colon gains a full stop") << "Reason:"
+                                             << "Reason:.";
+    QTest::newRow("slash, just after the full stop, gains one") << "a/"
+                                                                << "a/.";
+    QTest::newRow("full stop stays") << "Done."
+                                     << "Done.";
+    QTest::newRow("exclamation mark stays") << "Stop!"
+                                            << "Stop!";
+    QTest::newRow("closing parenthesis stays") << "(none)"
+                                               << "(none)";
+    QTest::newRow("space stays") << "Trailing "
+                                 << "Trailing ";
+    QTest::newRow("hyphen, just before the full stop, stays") << "a-"
+                                                              << "a-";
+    QTest::newRow("comma stays") << "a,"
+                                 << "a,";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("accented letter gains a full stop") << "Français"
+                                                       << "Français.";
+    QTest::newRow("character beyond the basic plane gains a full stop") << "ok 😀"
+                                                                        << "ok 😀.";
+}
+
+void TestAppHelpers::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(ErrorBoxText(message.toStdString())), text);
+}
+
+void TestAppHelpers::titleFromFileName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("directory dropped") << "/usr/bin/iconbench"
+                                       << "iconbench";
+    QTest::newRow("cut at the first dot") << "My.Bench.Exe"
+                                          << "My";
+    QTest::newRow("all but the first in lower case") << "ICONBENCH.v2.run"
+                                                     << "Iconbench";
+    QTest::newRow("first character unchanged") << "/opt/pLAINBENCH"
+                                               << "plainbench";
+    QTest::newRow("dot in a directory does not count") << "/a.b/c"
+                                                       << "c";
+    QTest::newRow("no directory, no dot") << "plainbench"
+                                          << "plainbench";
+    QTest::newRow("name starting with a dot") << "/tmp/.hidden"
+                                              << "";
+    QTest::newRow("digits and underscores kept") << "/x/Bench_2.bin"
+                                                 << "Bench_2";
+}
+
+void TestAppHelpers::titleFromFileName()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(QString::fromStdString(TitleFromFileName(path.toStdString())), title);
+}
+
+void TestAppHelpers::scaleForDpi_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("scaled");
+
+    QTest::newRow("width at 96") << 781 << 96 << 781;
+    QTest::newRow("height at 96") << 313 << 96 << 313;
+    QTest::newRow("font at 96") << -11 << 96 << -11;
+    QTest::newRow("width at 120") << 781 << 120 << 976;
+    QTest::newRow("height at 120") << 313 << 120 << 391;
+    QTest::newRow("font at 120") << -11 << 120 << -14;
+    QTest::newRow("width at 144, half up") << 781 << 144 << 1172;
+    QTest::newRow("height at 144, half up") << 313 << 144 << 470;
+    QTest::newRow("font at 144, half away from zero") << -11 << 144 << -17;
+    QTest::newRow("below a half rounds toward zero") << 5 << 100 << 5;
+    QTest::newRow("negative below a half") << -5 << 100 << -5;
+    QTest::newRow("exact half") << 1 << 48 << 1;
+    QTest::newRow("negative exact half") << -1 << 48 << -1;
+    QTest::newRow("zero") << 0 << 144 << 0;
+    QTest::newRow("down to 72") << 313 << 72 << 235;
+}
+
+void TestAppHelpers::scaleForDpi()
+{
+    QFETCH(int, value);
+    QFETCH(int, dpi);
+    QFETCH(int, scaled);
+    QCOMPARE(ScaleForDpi(value, dpi), scaled);
+}
+
+QTEST_APPLESS_MAIN(TestAppHelpers)
+#include "tst_apphelpers.moc"

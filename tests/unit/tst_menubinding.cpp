@@ -1,0 +1,354 @@
+// The binding of the menu model to Qt's menu bar on the offscreen platform: what the QMenus and
+// QActions show, how triggering and opening reach the model's rules, and how model changes reach
+// the QMenus.
+#include "form32.h"
+#include "menu_binding.h"
+
+#include <QActionGroup>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+using menu::TMenuItem;
+
+namespace {
+
+const QStringList kProjectRows = {"New...",
+                                  "Open...",
+                                  "Reopen",
+                                  "Save\tCtrl+S",
+                                  "Save as...",
+                                  "-",
+                                  "Export",
+                                  "Teamwork",
+                                  "-",
+                                  "Maintenance",
+                                  "-",
+                                  "Project Properties...",
+                                  "Notes...\tF3",
+                                  "Report Manager...",
+                                  "Command Log...",
+                                  "-",
+                                  "AI Setup",
+                                  "Program Setup...",
+                                  "Printer Setup...",
+                                  "Menu Level",
+                                  "Language",
+                                  "-",
+                                  "Exit"};
+
+QStringList textsOf(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (const QAction* action : actions)
+        texts << (action->isSeparator() ? QString("-") : action->text());
+    return texts;
+}
+
+} // namespace
+
+class TestMenuBinding : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void barShowsProject();
+    void projectActionsMatchRows();
+    void reopenDisabled();
+    void noKeySequenceShortcuts();
+    void onlyCheckedActionsCheckable();
+    void fullModeLooksLikeRadio();
+    void triggerTogglesLanguage();
+    void triggerMovesLanguageMark();
+    void triggerRadioWithoutAutoCheck();
+    void openingReducesLines();
+    void modelChangesReachMenus_data();
+    void modelChangesReachMenus();
+    void modelMarksReachActions();
+
+private:
+    TMenuItem& item(const char* name)
+    {
+        TMenuItem* found = form_->FindComponent(name);
+        if (!found)
+            qFatal("no record %s", name);
+        return *found;
+    }
+    QMenu* menuOf(const char* name) { return form_->Binding().menuOf(item(name)); }
+    QAction* actionOf(const char* name) { return form_->Binding().actionOf(item(name)); }
+    void trigger(const char* name)
+    {
+        QAction* action = actionOf(name);
+        QVERIFY(action);
+        action->trigger();
+    }
+    QList<QAction*> allActions() const
+    {
+        QList<QAction*> actions = form_->menuBar()->actions();
+        for (const QMenu* menu : form_->menuBar()->findChildren<QMenu*>())
+            actions += menu->actions();
+        return actions;
+    }
+
+    QString text_;
+    std::unique_ptr<app::TForm32> form_;
+};
+
+void TestMenuBinding::initTestCase()
+{
+    QFile file(BENCH_DEFINITION_FILE);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    text_ = QString::fromUtf8(file.readAll());
+}
+
+void TestMenuBinding::init()
+{
+    form_ = std::make_unique<app::TForm32>(text_.toStdString(), "form32.dfm");
+}
+
+void TestMenuBinding::cleanup()
+{
+    form_.reset();
+}
+
+void TestMenuBinding::barShowsProject()
+{
+    const QList<QAction*> titles = form_->menuBar()->actions();
+    QCOMPARE(textsOf(titles), QStringList{"Project"});
+    QCOMPARE(titles[0]->menu(), menuOf("File1"));
+    QCOMPARE(form_->Binding().ownerOf(menuOf("File1")), &item("File1"));
+    QCOMPARE(form_->Binding().itemOf(titles[0]), &item("File1"));
+}
+
+void TestMenuBinding::projectActionsMatchRows()
+{
+    QMenu* project = menuOf("File1");
+    QVERIFY(project);
+    QCOMPARE(textsOf(project->actions()), kProjectRows);
+
+    // Each action is the row of its record, and each submenu row opens the record's QMenu.
+    const std::vector<menu::ShownRow> rows = form_->MainMenu1().ShownRows(item("File1"));
+    QCOMPARE(project->actions().size(), qsizetype(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QAction* action = project->actions().at(qsizetype(i));
+        QCOMPARE(form_->Binding().itemOf(action), rows[i].item);
+        QCOMPARE(form_->Binding().actionOf(*rows[i].item), action);
+        QCOMPARE(action->menu() != nullptr, rows[i].kind == menu::RowKind::Submenu);
+    }
+
+    QCOMPARE(textsOf(menuOf("LanguageMnu")->actions()),
+             (QStringList{"English", "Français", "Español", "Polski"}));
+    QCOMPARE(textsOf(menuOf("TeamWork")->actions()),
+             (QStringList{"Step 1 - Users Settings...", "-", "Step 2 - Distribute",
+                          "Step 3 - Merge...", "-", "Step 2 && 3 -Synchronize..."}));
+    QCOMPARE(textsOf(menuOf("AISettings1")->actions()),
+             (QStringList{"AI Engine Settings..", "Project Settings...",
+                          "Transcription Settings...", "-", "AI Usage...\tCtrl+L"}));
+}
+
+void TestMenuBinding::reopenDisabled()
+{
+    QAction* reopen = actionOf("Reopenproject1");
+    QVERIFY(reopen);
+    QVERIFY(!reopen->isEnabled());
+    QVERIFY(reopen->menu());
+    QCOMPARE(textsOf(reopen->menu()->actions()), QStringList{"MRU5"});
+    for (const char* name : {"Save1", "Saveas1", "Quit1", "Full1"})
+        QVERIFY(actionOf(name)->isEnabled());
+}
+
+void TestMenuBinding::noKeySequenceShortcuts()
+{
+    const QList<QAction*> actions = form_->findChildren<QAction*>();
+    QVERIFY(actions.size() > 50);
+    for (const QAction* action : actions)
+        QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->text()));
+}
+
+void TestMenuBinding::onlyCheckedActionsCheckable()
+{
+    int checked = 0;
+    for (const QAction* action : allActions()) {
+        const TMenuItem* record = form_->Binding().itemOf(action);
+        QVERIFY2(record, qPrintable(action->text()));
+        QCOMPARE(action->isCheckable(), record->Checked());
+        QCOMPARE(action->isChecked(), record->Checked());
+        checked += action->isChecked();
+    }
+    QCOMPARE(checked, 1); // "Full mode"
+}
+
+void TestMenuBinding::fullModeLooksLikeRadio()
+{
+    QAction* full = actionOf("Full1");
+    QVERIFY(full->isCheckable());
+    QVERIFY(full->isChecked());
+    QVERIFY(full->actionGroup());
+    QVERIFY(full->actionGroup()->isExclusive());
+    QVERIFY(!actionOf("Basic1")->actionGroup());
+}
+
+void TestMenuBinding::triggerTogglesLanguage()
+{
+    QAction* french = actionOf("French1");
+    QVERIFY(!french->isCheckable());
+
+    trigger("French1");
+    QVERIFY(item("French1").Checked());
+    QVERIFY(french->isCheckable());
+    QVERIFY(french->isChecked());
+    QVERIFY(french->actionGroup() && french->actionGroup()->isExclusive());
+
+    trigger("French1");
+    QVERIFY(!item("French1").Checked());
+    QVERIFY(!french->isCheckable());
+    QVERIFY(!french->isChecked());
+    QVERIFY(!french->actionGroup());
+}
+
+void TestMenuBinding::triggerMovesLanguageMark()
+{
+    trigger("Spanish1");
+    trigger("Polish1");
+    QVERIFY(!item("Spanish1").Checked());
+    QVERIFY(item("Polish1").Checked());
+    QVERIFY(!actionOf("Spanish1")->isCheckable());
+    QVERIFY(!actionOf("Spanish1")->isChecked());
+    QVERIFY(!actionOf("Spanish1")->actionGroup());
+    QVERIFY(actionOf("Polish1")->isChecked());
+    for (const char* name : {"English1", "French1"})
+        QVERIFY(!actionOf(name)->isCheckable());
+}
+
+void TestMenuBinding::triggerRadioWithoutAutoCheck()
+{
+    trigger("Basic1");
+    trigger("Custom1");
+    trigger("Full1"); // Qt would flip the checked action by itself; the model has the last word
+    QVERIFY(item("Full1").Checked());
+    QVERIFY(actionOf("Full1")->isChecked());
+    QVERIFY(!item("Basic1").Checked());
+    QVERIFY(!actionOf("Basic1")->isCheckable());
+    QVERIFY(!actionOf("Custom1")->isChecked());
+}
+
+void TestMenuBinding::openingReducesLines()
+{
+    // With Export and Teamwork hidden, "-" N39 and "-" N37 meet; the next opening hides N39.
+    item("ExportMenu").SetVisible(false);
+    item("TeamWork").SetVisible(false);
+    QMenu* project = menuOf("File1");
+    QStringList expected = kProjectRows;
+    expected.removeAll("Export");
+    expected.removeAll("Teamwork");
+    QCOMPARE(textsOf(project->actions()), expected);
+    QVERIFY(item("N39").Visible());
+
+    project->popup(QPoint(10, 10));
+    QTRY_VERIFY(project->isVisible());
+    QVERIFY(!item("N39").Visible());
+    expected.removeAt(expected.indexOf("-"));
+    QCOMPARE(textsOf(project->actions()), expected);
+    project->hide();
+
+    // The separator stays hidden when Export comes back, until the next opening shows it.
+    item("ExportMenu").SetVisible(true);
+    QVERIFY(!item("N39").Visible());
+    project->popup(QPoint(10, 10));
+    QTRY_VERIFY(project->isVisible());
+    QVERIFY(item("N39").Visible());
+    project->hide();
+    QStringList back = kProjectRows;
+    back.removeAll("Teamwork");
+    QCOMPARE(textsOf(project->actions()), back);
+}
+
+void TestMenuBinding::modelChangesReachMenus_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QStringList>("texts");
+
+    QStringList captioned = kProjectRows;
+    captioned[3] = "Store\tCtrl+S";
+    QTest::newRow("caption") << "caption Save1"
+                             << "File1" << captioned;
+
+    QStringList shortcut = kProjectRows;
+    shortcut[3] = "Save\tShift+Ctrl+S";
+    QTest::newRow("shortcut") << "shortcut Save1"
+                              << "File1" << shortcut;
+
+    QStringList hidden = kProjectRows;
+    hidden.removeAll("Notes...\tF3");
+    QTest::newRow("entry hidden") << "hide Notepad1"
+                                  << "File1" << hidden;
+
+    QStringList shown = kProjectRows;
+    shown.insert(shown.size() - 1, "User Logoff...");
+    QTest::newRow("hidden entry shown") << "show SwitchCoder"
+                                        << "File1" << shown;
+
+    QStringList separator = kProjectRows;
+    separator[4] = "-";
+    QTest::newRow("entry becomes a separator") << "separator Saveas1"
+                                               << "File1" << separator;
+
+    QTest::newRow("submenu entry shown") << "show MRU1"
+                                         << "Reopenproject1" << QStringList{"MRU1", "MRU5"};
+    QTest::newRow("title hidden") << "hide File1"
+                                  << "" << QStringList{};
+}
+
+void TestMenuBinding::modelChangesReachMenus()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, owner);
+    QFETCH(QStringList, texts);
+
+    const QString verb = operation.section(' ', 0, 0);
+    TMenuItem& record = item(operation.section(' ', 1).toLatin1().constData());
+    if (verb == "caption")
+        record.SetCaption("Store");
+    else if (verb == "shortcut")
+        record.SetShortCut(0x6000 | 'S');
+    else if (verb == "hide")
+        record.SetVisible(false);
+    else if (verb == "show")
+        record.SetVisible(true);
+    else if (verb == "separator")
+        record.SetCaption("-");
+    else
+        QFAIL("unknown operation");
+
+    const QList<QAction*> actions = owner.isEmpty()
+                                        ? form_->menuBar()->actions()
+                                        : menuOf(owner.toLatin1().constData())->actions();
+    QCOMPARE(textsOf(actions), texts);
+}
+
+void TestMenuBinding::modelMarksReachActions()
+{
+    item("Saveas1").SetEnabled(false);
+    QVERIFY(!actionOf("Saveas1")->isEnabled());
+    item("Saveas1").SetChecked(true);
+    QVERIFY(actionOf("Saveas1")->isChecked());
+    QVERIFY(!actionOf("Saveas1")->actionGroup()); // a check mark, not a radio bullet
+
+    // Through the model, not a trigger: the mate's action loses its mark too.
+    item("Basic1").SetChecked(true);
+    QVERIFY(actionOf("Basic1")->isChecked());
+    QVERIFY(actionOf("Basic1")->actionGroup());
+    QVERIFY(!actionOf("Full1")->isCheckable());
+    QVERIFY(!actionOf("Full1")->actionGroup());
+
+    item("Reopenproject1").SetEnabled(true);
+    QVERIFY(actionOf("Reopenproject1")->isEnabled());
+}
+
+QTEST_MAIN(TestMenuBinding)
+#include "tst_menubinding.moc"
