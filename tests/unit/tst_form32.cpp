@@ -46,7 +46,7 @@ void TestForm32::builtHidden()
     QCOMPARE(form.FindComponent("save1"), form.MainMenu1().FindItemByName("Save1"));
     QVERIFY(form.FindComponent("Save1"));
     QVERIFY(!form.FindComponent("MainMenu2"));
-    QCOMPARE(form.menuBar()->actions().size(), 1);
+    QCOMPARE(form.menuBar()->actions().size(), 9); // the Image menu is hidden
 }
 
 void TestForm32::clientAreaAtDesignDensity()

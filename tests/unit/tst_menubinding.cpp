@@ -118,7 +118,8 @@ void TestMenuBinding::cleanup()
 void TestMenuBinding::barShowsProject()
 {
     const QList<QAction*> titles = form_->menuBar()->actions();
-    QCOMPARE(textsOf(titles), QStringList{"Project"});
+    QCOMPARE(textsOf(titles), (QStringList{"Project", "Cases", "Variables", "Codes", "Grid",
+                                           "Document", "Retrieve", "Analyze", "Help"}));
     QCOMPARE(titles[0]->menu(), menuOf("File1"));
     QCOMPARE(form_->Binding().ownerOf(menuOf("File1")), &item("File1"));
     QCOMPARE(form_->Binding().itemOf(titles[0]), &item("File1"));
@@ -171,15 +172,19 @@ void TestMenuBinding::noKeySequenceShortcuts()
 
 void TestMenuBinding::onlyCheckedActionsCheckable()
 {
-    int checked = 0;
+    QStringList checked;
     for (const QAction* action : allActions()) {
         const TMenuItem* record = form_->Binding().itemOf(action);
         QVERIFY2(record, qPrintable(action->text()));
         QCOMPARE(action->isCheckable(), record->Checked());
         QCOMPARE(action->isChecked(), record->Checked());
-        checked += action->isChecked();
+        if (action->isChecked())
+            checked << QString::fromStdString(record->Name());
     }
-    QCOMPARE(checked, 1); // "Full mode"
+    // The checked records of the hidden Image menu have no rows.
+    checked.sort();
+    QCOMPARE(checked, (QStringList{"Bycode2", "CodeView0", "Draftmode1", "Full1", "ViewRuler",
+                                   "ViewToolBar", "Viewcodebar1", "Viewcodepanel1", "Z100"}));
 }
 
 void TestMenuBinding::fullModeLooksLikeRadio()
@@ -301,7 +306,8 @@ void TestMenuBinding::modelChangesReachMenus_data()
     QTest::newRow("submenu entry shown") << "show MRU1"
                                          << "Reopenproject1" << QStringList{"MRU1", "MRU5"};
     QTest::newRow("title hidden") << "hide File1"
-                                  << "" << QStringList{};
+                                  << "" << QStringList{"Cases",    "Variables", "Codes",   "Grid",
+                                                       "Document", "Retrieve",  "Analyze", "Help"};
 }
 
 void TestMenuBinding::modelChangesReachMenus()

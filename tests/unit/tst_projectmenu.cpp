@@ -241,7 +241,7 @@ void TestProjectMenu::shortcutsFindTheirEntries()
     QCOMPARE(menu_->FindItemByShortCut(16467), &item("Save1"));
     QCOMPARE(menu_->FindItemByShortCut(114), &item("Notepad1"));
     QCOMPARE(menu_->FindItemByShortCut(16460), &item("AIUsage1"));
-    QCOMPARE(menu_->FindItemByShortCut(16429), nullptr);
+    QCOMPARE(menu_->FindItemByShortCut(0x2000 | 45), nullptr); // Shift+Ins: no record has it
 }
 
 void TestProjectMenu::captionsAsStored()
