@@ -1,0 +1,35 @@
+// menucheck FILE...: prints the figures of each window definition's main menu and every broken
+// rule; exits with 1 when any definition has a problem, 2 when a file cannot be read.
+#include "definition_check.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DEFINITION...\n", argv[0]);
+        return 2;
+    }
+    int status = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::ifstream file(argv[i], std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "%s: cannot be read\n", argv[i]);
+            return 2;
+        }
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string path = argv[i];
+        const menu::DefinitionReport report =
+            menu::CheckDefinition(text.str(), path.substr(path.find_last_of('/') + 1));
+        if (argc > 2)
+            std::cout << "== " << path << "\n";
+        std::cout << menu::FormatReport(report);
+        if (!report.problems.empty())
+            status = 1;
+    }
+    return status;
+}
