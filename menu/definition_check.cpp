@@ -155,16 +155,17 @@ DefinitionReport CheckDefinition(std::string_view text, const std::string& sourc
         return report;
     }
 
-    // Every separator's state before any menu opens, to tell what line reduction hid.
+    // Every separator's state before any menu opens, to tell what line reduction hides.
     std::map<const TMenuItem*, bool> visibleBefore;
     ForEachItem(menu.Items(), [&](const TMenuItem& item) {
         if (item.IsLine())
             visibleBefore[&item] = item.Visible();
     });
+    // Figures as stored, before any menu opens.
+    ForEachItem(menu.Items(), [&](const TMenuItem& item) { addRow(report.total, item, false); });
     menu.BuildMenuBar();
     collectMenus(menu, menu.Items(), report);
     ForEachItem(menu.Items(), [&](const TMenuItem& item) {
-        addRow(report.total, item, false);
         if (item.IsLine() && visibleBefore[&item] && !item.Visible())
             report.hiddenByLineReduction.push_back(item.Name());
     });

@@ -1,0 +1,462 @@
+// The complete menu definition as the real window definition builds it: the figures of every menu
+// and submenu, the image indexes the records name, what line reduction does over the whole tree,
+// the radio groups and marks outside the Project menu, and captions as stored.
+#include "definition_check.h"
+#include "definition_reader.h"
+#include "main_menu.h"
+#include "menu_loader.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace menu;
+
+namespace {
+
+std::string readDefinitionText()
+{
+    std::ifstream file(BENCH_DEFINITION_FILE, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+QString nameOf(const TMenuItem& item)
+{
+    return QString::fromStdString(item.Name());
+}
+
+} // namespace
+
+class TestMenuDefinition : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void menuFigures_data();
+    void menuFigures();
+    void totals();
+    void imageFigures();
+    void sharedImageIndexes_data();
+    void sharedImageIndexes();
+
+    void lineReductionHidesOnlyN34();
+
+    void radioGroupsStayInTheirSubmenu();
+    void choosingChangesNoMark_data();
+    void choosingChangesNoMark();
+
+    void doubledAmpersandsKeptAsStored();
+    void onlyAboutHasAnAccessKey();
+    void helpMenuRows();
+    void captionsStoredExactly_data();
+    void captionsStoredExactly();
+
+private:
+    TMenuItem& item(const QString& name)
+    {
+        TMenuItem* found = menu_->FindItemByName(name.toStdString());
+        if (!found)
+            qFatal("no record %s", qPrintable(name));
+        return *found;
+    }
+    // Every checked record of the tree, by name.
+    QStringList checkedRecords() const
+    {
+        QStringList names;
+        ForEachItem(menu_->Items(), [&names](const TMenuItem& record) {
+            if (record.Checked())
+                names << nameOf(record);
+        });
+        return names;
+    }
+    // The entries of a menu that show a mark when it opens.
+    QStringList markedRows(const TMenuItem& owner) const
+    {
+        QStringList names;
+        for (const ShownRow& row : menu_->ShownRows(owner))
+            if (row.checked)
+                names << nameOf(*row.item);
+        return names;
+    }
+
+    std::string text_;
+    DefinitionReport report_;
+    std::unique_ptr<TMainMenu> menu_;
+};
+
+void TestMenuDefinition::initTestCase()
+{
+    text_ = readDefinitionText();
+    QVERIFY(!text_.empty());
+    report_ = CheckDefinition(text_, "form32.dfm");
+}
+
+void TestMenuDefinition::init()
+{
+    const Definition definition = ReadDefinition(text_, "form32.dfm");
+    const DefinitionNode* menuNode = nullptr;
+    for (const auto& child : definition.root->children)
+        if (child->name == "MainMenu1")
+            menuNode = child.get();
+    QVERIFY(menuNode);
+    menu_ = std::make_unique<TMainMenu>();
+    LoadMainMenu(definition, *menuNode, *menu_);
+    menu_->BuildMenuBar();
+}
+
+// Own bitmaps are left out: the three records that carry one do not have it yet.
+void TestMenuDefinition::menuFigures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rows"); // its own row included
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("separators");
+    QTest::addColumn<int>("submenus");
+    QTest::addColumn<int>("hidden"); // its own row included
+    QTest::addColumn<int>("disabled");
+    QTest::addColumn<int>("images");
+    QTest::addColumn<int>("shortcuts");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("shownSeparators");
+
+    // clang-format off
+    QTest::newRow("Project") << "File1" << 66 << 56 << 9 << 9 << 10 << 1 << 22 << 3 << 23 << 5;
+    // Disabled, so it never opens: MRU5 is its only visible entry.
+    QTest::newRow("Project/Reopen") << "Reopenproject1" << 11 << 10 << 0 << 0 << 9 << 1 << 1 << 0 << 1 << 0;
+    QTest::newRow("Project/Export") << "ExportMenu" << 5 << 4 << 0 << 0 << 0 << 0 << 1 << 0 << 4 << 0;
+    QTest::newRow("Project/Teamwork") << "TeamWork" << 9 << 6 << 2 << 1 << 0 << 0 << 7 << 0 << 6 << 2;
+    QTest::newRow("Project/Teamwork/Step 2 - Distribute") << "N2Distribute1" << 3 << 2 << 0 << 0 << 0 << 0 << 3 << 0 << 2 << 0;
+    QTest::newRow("Project/Maintenance") << "Merge1" << 8 << 6 << 1 << 1 << 0 << 0 << 2 << 0 << 5 << 1;
+    QTest::newRow("Project/Maintenance/Backup") << "Backup2" << 3 << 2 << 0 << 0 << 0 << 0 << 1 << 0 << 2 << 0;
+    QTest::newRow("Project/AI Setup") << "AISettings1" << 6 << 4 << 1 << 0 << 0 << 0 << 2 << 1 << 5 << 1;
+    QTest::newRow("Project/Menu Level") << "Menu1" << 4 << 3 << 0 << 0 << 0 << 0 << 0 << 0 << 3 << 0;
+    QTest::newRow("Project/Language") << "LanguageMnu" << 5 << 4 << 0 << 0 << 0 << 0 << 0 << 0 << 4 << 0;
+
+    QTest::newRow("Cases") << "RecordMenu" << 19 << 14 << 4 << 1 << 1 << 0 << 5 << 1 << 12 << 3;
+    QTest::newRow("Cases/Append") << "Append2" << 6 << 4 << 1 << 0 << 0 << 0 << 0 << 0 << 5 << 1;
+
+    QTest::newRow("Variables") << "VariableMenu" << 43 << 38 << 4 << 3 << 1 << 1 << 14 << 0 << 14 << 2;
+    // Hidden itself; its two entries are visible but never shown.
+    QTest::newRow("Variables/Restructure") << "Restructure1" << 3 << 2 << 0 << 0 << 1 << 0 << 2 << 0 << 2 << 0;
+    QTest::newRow("Variables/Transform") << "Transform1" << 22 << 20 << 1 << 0 << 0 << 0 << 0 << 0 << 21 << 1;
+    QTest::newRow("Variables/AI Operations") << "AIAssist2" << 5 << 3 << 1 << 0 << 0 << 0 << 3 << 0 << 4 << 1;
+
+    QTest::newRow("Codes") << "CodeMenu" << 28 << 23 << 4 << 2 << 1 << 0 << 13 << 1 << 22 << 4;
+    QTest::newRow("Codes/Consolidate") << "Consolidate2" << 3 << 2 << 0 << 0 << 0 << 0 << 1 << 0 << 2 << 0;
+    QTest::newRow("Codes/Coding Stripes Color") << "Codemarkscolor1" << 3 << 2 << 0 << 0 << 0 << 0 << 0 << 0 << 2 << 0;
+
+    // The menu itself is hidden, and so is its last entry "Edit".
+    QTest::newRow("Image") << "ImageMenu" << 28 << 24 << 3 << 3 << 2 << 0 << 10 << 0 << 13 << 3;
+    QTest::newRow("Image/File") << "Imagefile1" << 3 << 2 << 0 << 0 << 0 << 0 << 2 << 0 << 2 << 0;
+    QTest::newRow("Image/Rotate") << "Rotate1" << 4 << 3 << 0 << 0 << 0 << 0 << 4 << 0 << 3 << 0;
+    QTest::newRow("Image/Zoom") << "Zoom1" << 9 << 8 << 0 << 0 << 0 << 0 << 0 << 0 << 8 << 0;
+
+    QTest::newRow("Grid") << "GridMenu" << 15 << 13 << 1 << 3 << 0 << 0 << 5 << 0 << 6 << 1;
+    QTest::newRow("Grid/View") << "Visible1" << 3 << 2 << 0 << 0 << 0 << 0 << 1 << 0 << 2 << 0;
+    QTest::newRow("Grid/Filter") << "Filter2" << 3 << 2 << 0 << 0 << 0 << 0 << 1 << 0 << 2 << 0;
+    QTest::newRow("Grid/Sort") << "Sort2" << 5 << 4 << 0 << 0 << 0 << 0 << 1 << 0 << 4 << 0;
+
+    // N34 is hidden by line reduction when the menu opens; the definition hides two records.
+    QTest::newRow("Document") << "EditMenu" << 81 << 67 << 13 << 10 << 2 << 0 << 31 << 3 << 23 << 5;
+    QTest::newRow("Document/Document File") << "File2" << 3 << 2 << 0 << 0 << 0 << 0 << 1 << 0 << 2 << 0;
+    QTest::newRow("Document/Print") << "Print4" << 3 << 2 << 0 << 0 << 0 << 0 << 3 << 0 << 2 << 0;
+    QTest::newRow("Document/Format") << "Format1" << 13 << 11 << 1 << 1 << 0 << 0 << 8 << 0 << 9 << 1;
+    QTest::newRow("Document/Format/Fix Paragraphs") << "FixParagraph1" << 4 << 3 << 0 << 0 << 0 << 0 << 1 << 0 << 3 << 0;
+    QTest::newRow("Document/Spell Checking") << "SpellChecking1" << 5 << 3 << 1 << 0 << 0 << 0 << 4 << 0 << 4 << 1;
+    QTest::newRow("Document/Hyperlink") << "Hyperlink1" << 6 << 4 << 1 << 0 << 0 << 0 << 4 << 0 << 5 << 1;
+    QTest::newRow("Document/Text View") << "Textviewmode1" << 9 << 7 << 1 << 0 << 0 << 0 << 0 << 0 << 8 << 1;
+    QTest::newRow("Document/Zoom") << "Zoom2" << 9 << 7 << 1 << 0 << 0 << 0 << 0 << 0 << 8 << 1;
+    QTest::newRow("Document/Coded text") << "Highlightcodedtext1" << 9 << 7 << 1 << 0 << 0 << 0 << 1 << 0 << 8 << 1;
+    QTest::newRow("Document/AI Assist") << "AIAssist1" << 6 << 4 << 1 << 0 << 0 << 0 << 2 << 0 << 5 << 1;
+
+    QTest::newRow("Retrieve") << "RetrievalMenu" << 16 << 13 << 2 << 0 << 0 << 0 << 13 << 0 << 15 << 2;
+
+    QTest::newRow("Analyze") << "AnalyzeMenu" << 17 << 13 << 3 << 1 << 0 << 0 << 13 << 0 << 12 << 2;
+    QTest::newRow("Analyze/AI Analysis scripts") << "AIScripts" << 5 << 3 << 1 << 0 << 0 << 0 << 4 << 0 << 4 << 1;
+
+    QTest::newRow("Help") << "Help1" << 15 << 10 << 4 << 0 << 1 << 0 << 4 << 2 << 13 << 4;
+    // clang-format on
+}
+
+void TestMenuDefinition::menuFigures()
+{
+    QFETCH(QString, name);
+    const auto found =
+        std::find_if(report_.menus.begin(), report_.menus.end(),
+                     [&name](const MenuFigures& f) { return f.name == name.toStdString(); });
+    QVERIFY2(found != report_.menus.end(), qPrintable(name));
+    const MenuFigures& figures = *found;
+
+    QTEST(figures.rows, "rows");
+    QTEST(figures.entries, "entries");
+    QTEST(figures.separators, "separators");
+    QTEST(figures.submenus, "submenus");
+    QTEST(figures.hidden, "hidden");
+    QTEST(figures.disabled, "disabled");
+    QTEST(figures.images, "images");
+    QTEST(figures.shortcuts, "shortcuts");
+    QTEST(figures.shown, "shown");
+    QTEST(figures.shownSeparators, "shownSeparators");
+    QCOMPARE(figures.rows, 1 + figures.entries + figures.separators);
+}
+
+void TestMenuDefinition::totals()
+{
+    QCOMPARE(report_.total.rows, 328);
+    QCOMPARE(report_.total.separators, 47);
+    // As stored: the separator that line reduction hides later is not counted.
+    QCOMPARE(report_.total.hidden, 18);
+    QCOMPARE(report_.total.disabled, 2);
+    QCOMPARE(report_.total.shortcuts, 10);
+    QCOMPARE(menu_->Items().Count(), 10);
+    // Ten menus of the bar and 32 submenus, each once in the report.
+    QCOMPARE(int(report_.menus.size()), 42);
+    QCOMPARE(int(std::count_if(report_.menus.begin(), report_.menus.end(),
+                               [](const MenuFigures& f) { return f.level == 1; })),
+             10);
+    // The hidden Image menu leaves no title, so Grid follows Codes.
+    QCOMPARE(report_.total.shown, 9);
+    QCOMPARE(report_.total.shownSeparators, 0);
+    QStringList titles;
+    for (const ShownRow& row : menu_->ShownRows(menu_->Items()))
+        titles << QString::fromStdString(row.label);
+    QCOMPARE(titles, (QStringList{"Project", "Cases", "Variables", "Codes", "Grid", "Document",
+                                  "Retrieve", "Analyze", "Help"}));
+    QCOMPARE(report_.hiddenByLineReduction, std::vector<std::string>{"N34"});
+    QCOMPARE(report_.problems, std::vector<std::string>{});
+}
+
+void TestMenuDefinition::imageFigures()
+{
+    const ImageFigures& images = report_.images;
+    QCOMPARE(images.records, 130);
+    QCOMPARE(images.distinct, 108);
+    QCOMPARE(images.namedMoreThanOnce, 13);
+    QCOMPARE(images.namedByNone, 82);
+    // In the hidden Image menu or the hidden Restructure submenu only.
+    QCOMPARE(images.neverSeen, 10);
+    QCOMPARE(images.canBeSeen, 98);
+}
+
+void TestMenuDefinition::sharedImageIndexes_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("2") << 2 << QStringList{"Paste2", "PasteCmd"};
+    QTest::newRow("4") << 4 << QStringList{"Open1", "Load1"};
+    QTest::newRow("11") << 11 << QStringList{"Hyperlink1", "Listcoding1"};
+    QTest::newRow("24") << 24 << QStringList{"Add2", "Editlabels1"};
+    QTest::newRow("27") << 27 << QStringList{"Print3", "Print4"};
+    QTest::newRow("30") << 30 << QStringList{"ProjectProperties", "Settings1"};
+    QTest::newRow("40") << 40 << QStringList{"ChartDoc1", "List1"};
+    QTest::newRow("51") << 51 << QStringList{"Programsettings1", "Settings4"};
+    QTest::newRow("77") << 77 << QStringList{"Spreadsheet1", "Visible1"};
+    QTest::newRow("150") << 150 << QStringList{"WordCloud1", "Wordclould2", "Wordfrequencies1"};
+    QTest::newRow("174") << 174 << QStringList{"Redact1", "RedactSelection"};
+    QTest::newRow("187") << 187 << QStringList{"Exrtract1",          "AnalyzeTransform1",
+                                               "Analysis2",          "Openendedcodings1",
+                                               "Sentimentanalysis1", "ExtractionCategorization1"};
+    QTest::newRow("188") << 188 << QStringList{"AISettings1",  "AIAssist2", "AIAssist1",
+                                               "AIRetrieval1", "AIScripts", "AIAssistant2"};
+}
+
+void TestMenuDefinition::sharedImageIndexes()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, names);
+
+    for (const QString& name : names)
+        QVERIFY2(item(name).ImageIndex() == index, qPrintable(name));
+    // No other record names it.
+    int naming = 0;
+    ForEachItem(menu_->Items(), [&naming, index](const TMenuItem& record) {
+        naming += record.ImageIndex() == index;
+    });
+    QCOMPARE(naming, int(names.size()));
+}
+
+void TestMenuDefinition::lineReductionHidesOnlyN34()
+{
+    std::map<const TMenuItem*, bool> visibleAtStart;
+    ForEachItem(menu_->Items(), [&visibleAtStart](const TMenuItem& record) {
+        visibleAtStart[&record] = record.Visible();
+    });
+
+    // Built already (init); open every menu and submenu once.
+    QStringList rebuilt;
+    ForEachItem(menu_->Items(), [this, &rebuilt](TMenuItem& record) {
+        if (record.Count() > 0 && menu_->BeforeOpen(record))
+            rebuilt << nameOf(record);
+    });
+    QCOMPARE(rebuilt, QStringList{"EditMenu"});
+
+    QStringList changed;
+    ForEachItem(menu_->Items(), [&](const TMenuItem& record) {
+        if (record.Visible() != visibleAtStart[&record])
+            changed << nameOf(record);
+    });
+    QCOMPARE(changed, QStringList{"N34"});
+    QVERIFY(!item("N34").Visible());
+
+    // A second opening leaves it hidden and rebuilds nothing.
+    TMenuItem& document = item("EditMenu");
+    QVERIFY(!menu_->BeforeOpen(document));
+    QVERIFY(!item("N34").Visible());
+    const std::vector<ShownRow> rows = menu_->ShownRows(document);
+    QCOMPARE(int(rows.size()), 23);
+    QCOMPARE(rows.back().label, std::string("Word cloud..."));
+    QCOMPARE(rows.back().item, &item("Wordclould2"));
+}
+
+void TestMenuDefinition::radioGroupsStayInTheirSubmenu()
+{
+    // Zoom: group 145 reaches across the separator N56 to "Other...", but not N56 itself.
+    item("N56").SetChecked(true); // not a radio entry: no group mate is touched
+    QVERIFY(item("Z100").Checked());
+    item("Z75").SetChecked(true);
+    QVERIFY(!item("Z100").Checked());
+    QVERIFY(item("N56").Checked());
+    QVERIFY(item("N56").Visible());
+    item("ZOther").SetChecked(true);
+    QVERIFY(!item("Z75").Checked());
+    QVERIFY(item("N56").Checked());
+
+    // Two radio groups numbered 1, under "Text View" and "Coded text".
+    const QStringList viewChecks = {"ViewToolBar", "Viewcodebar1", "ViewRuler", "Viewcodepanel1"};
+    item("CodeView3").SetChecked(true);
+    QCOMPARE(markedRows(item("Highlightcodedtext1")), QStringList{"CodeView3"});
+    QCOMPARE(markedRows(item("Textviewmode1")), QStringList{"Draftmode1"} + viewChecks);
+    item("Pagemode1").SetChecked(true);
+    // The plain entries of group 1 keep their check marks.
+    QCOMPARE(markedRows(item("Textviewmode1")), QStringList{"Pagemode1"} + viewChecks);
+    QCOMPARE(markedRows(item("Highlightcodedtext1")), QStringList{"CodeView3"});
+}
+
+void TestMenuDefinition::choosingChangesNoMark_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QStringList>("marked"); // at start, and after every choice
+
+    QTest::newRow("Text View") << "Textviewmode1"
+                               << QStringList{"Draftmode1", "ViewToolBar", "Viewcodebar1",
+                                              "ViewRuler", "Viewcodepanel1"};
+    QTest::newRow("Zoom") << "Zoom2" << QStringList{"Z100"};
+    QTest::newRow("Coded text") << "Highlightcodedtext1" << QStringList{"CodeView0"};
+    QTest::newRow("Grid View, On and Off") << "Visible1" << QStringList{};
+    QTest::newRow("Grid Filter, group 54") << "Filter2" << QStringList{};
+    QTest::newRow("Coding Stripes Color, By coder") << "Codemarkscolor1" << QStringList{"Bycode2"};
+}
+
+void TestMenuDefinition::choosingChangesNoMark()
+{
+    QFETCH(QString, owner);
+    QFETCH(QStringList, marked);
+
+    TMenuItem& parent = item(owner);
+    const QStringList checkedAtStart = checkedRecords();
+    QCOMPARE(markedRows(parent), marked);
+    for (int i = 0; i < parent.Count(); ++i) {
+        TMenuItem& entry = parent.Items(i);
+        QVERIFY2(!entry.AutoCheck(), qPrintable(nameOf(entry)));
+        if (entry.IsLine())
+            continue;
+        for (int round = 0; round < 2; ++round) {
+            menu_->BeforeOpen(parent);
+            menu_->Choose(entry.Command());
+            entry.Click();
+            QVERIFY2(checkedRecords() == checkedAtStart, qPrintable(nameOf(entry)));
+            QCOMPARE(markedRows(parent), marked);
+        }
+    }
+}
+
+void TestMenuDefinition::doubledAmpersandsKeptAsStored()
+{
+    QStringList doubled;
+    ForEachItem(menu_->Items(), [this, &doubled](TMenuItem& record) {
+        if (record.Caption().find("&&") == std::string::npos)
+            return;
+        doubled << nameOf(record);
+        // The model keeps "&&"; the toolkit shows one "&".
+        QCOMPARE(menu_->RowOf(record).label, record.Caption());
+    });
+    QCOMPARE(doubled,
+             (QStringList{"Automate1", "StringDateTime1", "Replace1", "DocumentCodes1",
+                          "TimeLocation", "Openendedcodings1", "ExtractionCategorization1"}));
+    QCOMPARE(item("Replace1").Caption(), std::string("Search && Replace..."));
+    QCOMPARE(item("TimeLocation").Caption(), std::string("Date && Location..."));
+}
+
+void TestMenuDefinition::onlyAboutHasAnAccessKey()
+{
+    QStringList withAccessKey;
+    ForEachItem(menu_->Items(), [&withAccessKey](const TMenuItem& record) {
+        const std::string& caption = record.Caption();
+        for (std::size_t i = 0; i < caption.size(); ++i) {
+            if (caption[i] != '&')
+                continue;
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            withAccessKey << nameOf(record);
+            break;
+        }
+    });
+    QCOMPARE(withAccessKey, QStringList{"About1"});
+    QCOMPARE(item("About1").Caption(), std::string("&About..."));
+    QCOMPARE(menu_->RowOf(item("About1")).label, std::string("&About..."));
+}
+
+void TestMenuDefinition::helpMenuRows()
+{
+    QVERIFY(!menu_->BeforeOpen(item("Help1")));
+    QStringList shown;
+    for (const ShownRow& row : menu_->ShownRows(item("Help1")))
+        shown << (row.kind == RowKind::Separator ? QString("-")
+                                                 : QString::fromStdString(row.label));
+    // The hidden "Brindlewood Research Forum" takes no place: N46 follows the e-mail entry.
+    QCOMPARE(shown, (QStringList{"Contents", "-", "AI Assistant...\tF5", "Quillmark Home Page",
+                                 "Brindlewood Research Home Page", "Email Brindlewood Research",
+                                 "-", "Web Update...", "-", "List Shortcuts...\tF4",
+                                 "What's New in v2026...", "-", "&About..."}));
+}
+
+void TestMenuDefinition::captionsStoredExactly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("degree sign, 90 left") << "Left1"
+                                          << "90° Left";
+    QTest::newRow("degree sign, 90 right") << "Right1"
+                                           << "90° Right";
+    QTest::newRow("degree sign alone") << "N180degree1"
+                                       << "180°";
+    QTest::newRow("c cedilla") << "French1"
+                               << "Français";
+    QTest::newRow("n tilde") << "Spanish1"
+                             << "Español";
+    QTest::newRow("arrow") << "asNominal"
+                           << "String -> Nominal/Ordinal";
+    QTest::newRow("arrow and doubled ampersand") << "StringDateTime1"
+                                                 << "String -> Date && Time";
+}
+
+void TestMenuDefinition::captionsStoredExactly()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QCOMPARE(QByteArray::fromStdString(item(name).Caption()), caption.toUtf8());
+}
+
+QTEST_APPLESS_MAIN(TestMenuDefinition)
+#include "tst_menudefinition.moc"
