@@ -26,6 +26,7 @@ START_TIMEOUT = 20.0
 STEP_TIMEOUT = 10.0
 EXIT_TIMEOUT = 10.0
 COMMAND_TIMEOUT = 20.0
+TITLES_QUIET = 0.25
 
 
 def program_path(name):
@@ -170,6 +171,19 @@ class Program:
                  "titles": {}}
         # The titles follow the ready line at once; the first one is the Project menu's.
         self.wait_line(r"title File1 .*", start=index)
+        # Nothing follows the titles until a menu opens, and on a busy machine the reader thread
+        # may hand them over one by one: they are complete once a line of another kind comes or
+        # the output has stayed quiet for a moment.
+        deadline = time.monotonic() + STEP_TIMEOUT
+        count, quiet_since = self.line_count(), time.monotonic()
+        while time.monotonic() < deadline:
+            if any(not line.startswith("title ") for line in self.lines_since(index + 1)):
+                break
+            if self.line_count() != count:
+                count, quiet_since = self.line_count(), time.monotonic()
+            elif time.monotonic() - quiet_since >= TITLES_QUIET:
+                break
+            time.sleep(0.05)
         for line in self.lines_since(index + 1):
             m = re.fullmatch(r"title (\S+) (-?\d+) (-?\d+) (\d+) (\d+)", line)
             if not m:
@@ -419,11 +433,36 @@ class XSession:
 
     # Mouse and keyboard.
 
+    def pointer(self):
+        """Where the pointer is, (x, y)."""
+        text = self.output(["xdotool", "getmouselocation", "--shell"])
+        return tuple(int(re.search(rf"^{axis}=(-?\d+)$", text, re.M)[1]) for axis in "XY")
+
+    def _moved_to(self, x, y):
+        # xdotool's --sync waits for the pointer to move, about 15 s when it is already there.
+        if self.pointer() == (x, y):
+            return []
+        return ["mousemove", "--sync", str(x), str(y)]
+
     def move(self, x, y):
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        argv = self._moved_to(x, y)
+        if argv:
+            self.run(["xdotool", *argv])
 
     def click(self, x, y):
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+        self.run(["xdotool", *self._moved_to(x, y), "click", "1"])
+
+    def key(self, *keys):
+        """Key presses through XTEST: they reach whoever holds the keyboard (an open menu)."""
+        self.run(["xdotool", "key", *keys])
+
+    def menu_windows(self, program_class, main_window):
+        """The shown top-level windows of a program other than its main window: with no window
+        manager and no dialog open, these are its open menus (a submenu has a window of its
+        own)."""
+        result = self.run(["xdotool", "search", "--onlyvisible", "--class",
+                           f"^{re.escape(program_class)}$"], check=False)
+        return [int(w) for w in result.stdout.split() if int(w) != main_window]
 
     # Pixels.
 
