@@ -3,6 +3,7 @@
 #include "error_text.h"
 #include "errors.h"
 #include "form32.h"
+#include "help_and_hints.h"
 #include "trace.h"
 #include "virtual_keys.h"
 
@@ -52,6 +53,13 @@ TForm32& TApplication::CreateForm(const QString& resource)
     const std::string source = resource.mid(resource.lastIndexOf('/') + 1).toStdString();
     mainForm_ = std::make_unique<TForm32>(text.toStdString(), source);
     return *mainForm_;
+}
+
+void TApplication::HelpContext(std::int32_t context)
+{
+    lastHelpContext_ = context;
+    Trace("help " + std::to_string(context));
+    throw menu::EHelpError(menu::kNoHelpInstalled);
 }
 
 int TApplication::Run()

@@ -28,6 +28,11 @@ public:
     int Run();
     void Terminate();
 
+    // Asks for help on a context number. No help viewer is registered: this always throws
+    // EHelpError, which the error report shows.
+    void HelpContext(std::int32_t context);
+    std::int32_t LastHelpContext() const { return lastHelpContext_; }
+
     // Shows an error in a modal box captioned with the title; the silent kind is dropped.
     void ShowException(const std::exception& error);
     void ShowMessageBox(const std::string& text);
@@ -37,6 +42,7 @@ public:
 private:
     std::string title_;
     std::string hint_;
+    std::int32_t lastHelpContext_ = -1;
     std::unique_ptr<TForm32> mainForm_;
 };
 

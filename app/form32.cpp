@@ -1,9 +1,11 @@
 #include "form32.h"
 
+#include "application.h"
 #include "dpi_scaling.h"
 #include "errors.h"
 #include "menu_binding.h"
 #include "menu_loader.h"
+#include "shortcut_filter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,7 +91,16 @@ TForm32::TForm32(const std::string& definitionText, const std::string& source)
     auto* bar = new QMenuBar(this);
     setMenuBar(bar);
     binding_ = new MenuBinding(*mainMenu_, *bar);
+    binding_->onHint = [](const std::string& hint) {
+        if (TApplication* application = Application())
+            application->SetHint(hint);
+    };
+    binding_->onHelp = [](std::int32_t context) {
+        if (TApplication* application = Application())
+            application->HelpContext(context);
+    };
     binding_->build();
+    new ShortcutFilter(*this, *mainMenu_);
 
     applyClientSize(clientWidth, clientHeight);
 }

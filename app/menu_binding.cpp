@@ -1,9 +1,12 @@
 #include "menu_binding.h"
 
+#include "help_and_hints.h"
 #include "trace.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -17,6 +20,8 @@ MenuBinding::MenuBinding(menu::TMainMenu& model, QMenuBar& bar)
     : QObject(&bar), model_(model), bar_(bar)
 {
     model_.SetObserver(this);
+    // The empty status tip that says no row is highlighted any more reaches the bar.
+    bar_.installEventFilter(this);
 }
 
 MenuBinding::~MenuBinding()
@@ -70,6 +75,9 @@ QMenu* MenuBinding::ensureMenu(TMenuItem& owner)
         Trace("open " + owner.Name());
         model_.BeforeOpen(owner);
     });
+    connect(menu, &QMenu::hovered, this, [this] { updateHint(); });
+    connect(menu, &QMenu::aboutToHide, this, [this, menu] { updateHint(menu); });
+    menu->installEventFilter(this);
     fillMenu(owner);
     return menu;
 }
@@ -86,8 +94,6 @@ QAction* MenuBinding::makeRow(const ShownRow& row, QMenu* into)
         connect(action, &QAction::triggered, this, [this, action] {
             const std::uint16_t command = static_cast<std::uint16_t>(action->data().toUInt());
             TMenuItem* item = model_.FindItemByCommand(command);
-            if (item)
-                Trace("chosen " + item->Name());
             model_.Choose(command);
             // Qt flips a checkable action by itself before this; the model has the last word.
             if (item && actionOf(*item) == action)
@@ -179,6 +185,53 @@ void MenuBinding::rowsChanged(const TMenuItem& owner)
         return;
     }
     Trace("rows " + (owner.Name().empty() ? std::string("(bar)") : owner.Name()));
+}
+
+void MenuBinding::itemChosen(const TMenuItem& item)
+{
+    Trace("chosen " + item.Name());
+}
+
+void MenuBinding::updateHint(const QMenu* closing)
+{
+    // The innermost open menu; when it is closing, the menu it was opened from.
+    const QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu && menu == closing) {
+        const TMenuItem* owner = ownerOf(menu);
+        const TMenuItem* parent = owner ? owner->Parent() : nullptr;
+        menu = parent ? menuOf(*parent) : nullptr;
+        if (menu && !menu->isVisible())
+            menu = nullptr;
+    }
+    const TMenuItem* row = menu ? itemOf(menu->activeAction()) : nullptr;
+    const std::string hint = row ? menu::GetLongHint(row->Hint()) : std::string();
+    if (onHint)
+        onHint(hint);
+}
+
+bool MenuBinding::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1)
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && itemOf(menu->activeAction())) {
+            requestHelp(*menu);
+            return true;
+        }
+    // Leaving a menu's rows sends an empty status tip: no row is highlighted any more.
+    if (event->type() == QEvent::StatusTip)
+        updateHint();
+    return QObject::eventFilter(watched, event);
+}
+
+void MenuBinding::requestHelp(QMenu& menu)
+{
+    const std::int32_t context =
+        menu::EffectiveHelpContext(itemOf(menu.activeAction()), ownerOf(&menu));
+    // The menus close first; the request, and the error box it ends in, come once they are gone.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (onHelp)
+        QMetaObject::invokeMethod(
+            this, [this, context] { onHelp(context); }, Qt::QueuedConnection);
 }
 
 } // namespace app

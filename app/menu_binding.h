@@ -3,6 +3,8 @@
 #include "main_menu.h"
 
 #include <QObject>
+#include <functional>
+#include <string>
 #include <unordered_map>
 
 class QAction;
@@ -30,8 +32,21 @@ public:
 
     void rowChanged(const menu::TMenuItem& item) override;
     void rowsChanged(const menu::TMenuItem& owner) override;
+    void itemChosen(const menu::TMenuItem& item) override;
+
+    // Where the highlighted row's hint goes (the application's hint).
+    std::function<void(const std::string& hint)> onHint;
+    // Where a help request for a context number goes, once the menus are closed.
+    std::function<void(std::int32_t context)> onHelp;
+
+    // The hint rule: the highlighted row of the innermost open menu, other than `closing`.
+    void updateHint(const QMenu* closing = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void requestHelp(QMenu& menu);
     void fillBar();
     void fillMenu(menu::TMenuItem& owner);
     QMenu* ensureMenu(menu::TMenuItem& owner);

@@ -85,8 +85,7 @@ bool canBeShown(const TMenuItem& item)
 {
     if (!item.Visible())
         return false;
-    for (const TMenuItem* above = item.Parent(); above && above->Parent();
-         above = above->Parent())
+    for (const TMenuItem* above = item.Parent(); above && above->Parent(); above = above->Parent())
         if (!above->Visible() || !above->Enabled())
             return false;
     return true;
@@ -174,8 +173,8 @@ DefinitionReport CheckDefinition(std::string_view text, const std::string& sourc
         report.total.shownSeparators += row.kind == RowKind::Separator;
     }
 
-    std::map<int, int> named;      // index -> records naming it
-    std::set<int> seen;            // indexes named by a record that can be shown
+    std::map<int, int> named; // index -> records naming it
+    std::set<int> seen;       // indexes named by a record that can be shown
     ForEachItem(menu.Items(), [&](const TMenuItem& item) {
         if (item.ImageIndex() < 0)
             return;
@@ -219,8 +218,7 @@ std::string FormatReport(const DefinitionReport& report)
            std::to_string(i.distinct) + " distinct indexes, " +
            std::to_string(i.namedMoreThanOnce) + " named more than once, " +
            std::to_string(i.namedByNone) + " named by none, " + std::to_string(i.neverSeen) +
-           " named only by records never shown, " + std::to_string(i.canBeSeen) +
-           " can be seen\n";
+           " named only by records never shown, " + std::to_string(i.canBeSeen) + " can be seen\n";
     out += "hidden by line reduction:";
     for (const std::string& name : report.hiddenByLineReduction)
         out += " " + name;

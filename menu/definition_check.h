@@ -15,10 +15,10 @@ struct MenuFigures {
     int rows = 0;        // the menu's own row and all below it
     int entries = 0;     // below its own row, separators not counted
     int separators = 0;
-    int submenus = 0;    // entries below its own row that open a submenu
-    int hidden = 0;      // rows (its own included) whose Visible is false
+    int submenus = 0; // entries below its own row that open a submenu
+    int hidden = 0;   // rows (its own included) whose Visible is false
     int disabled = 0;
-    int images = 0;      // rows naming an image
+    int images = 0; // rows naming an image
     int shortcuts = 0;
     int bitmaps = 0;
     int shown = 0;           // rows its menu shows when opened, after line reduction
@@ -26,11 +26,11 @@ struct MenuFigures {
 };
 
 struct ImageFigures {
-    int records = 0;         // records naming an image
-    int distinct = 0;        // distinct indexes named
+    int records = 0;  // records naming an image
+    int distinct = 0; // distinct indexes named
     int namedMoreThanOnce = 0;
-    int namedByNone = 0;     // indexes of the list that no record names
-    int neverSeen = 0;       // indexes named only by records that are never shown
+    int namedByNone = 0; // indexes of the list that no record names
+    int neverSeen = 0;   // indexes named only by records that are never shown
     int canBeSeen = 0;
 };
 

@@ -33,6 +33,13 @@ public:
     const char* className() const noexcept override { return "EReadError"; }
 };
 
+// A help request that no help viewer can answer.
+class EHelpError : public Exception {
+public:
+    using Exception::Exception;
+    const char* className() const noexcept override { return "EHelpError"; }
+};
+
 // A resource that the program carries is missing.
 class EResNotFound : public Exception {
 public:

@@ -82,6 +82,24 @@ ShownRow TMainMenu::RowOf(TMenuItem& item) const
     return row;
 }
 
+bool TMainMenu::HandleShortCut(TShortCut code, bool altGrHeld)
+{
+    if (altGrHeld)
+        return false;
+    TMenuItem* found = FindItemByShortCut(code);
+    if (!found)
+        return false;
+    std::vector<TMenuItem*> path;
+    for (TMenuItem* item = found; item && item != &root_; item = item->Parent())
+        path.push_back(item);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        if (!(*it)->Enabled())
+            break;
+        (*it)->Click();
+    }
+    return true;
+}
+
 std::vector<ShownRow> TMainMenu::ShownRows(const TMenuItem& owner) const
 {
     std::vector<ShownRow> rows;

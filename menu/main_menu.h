@@ -25,6 +25,8 @@ public:
     virtual ~MenuObserver() = default;
     virtual void rowChanged(const TMenuItem& item) = 0;
     virtual void rowsChanged(const TMenuItem& owner) = 0;
+    // An enabled record was chosen (a click, a shortcut key, its submenu opening).
+    virtual void itemChosen(const TMenuItem& /*item*/) {}
 };
 
 enum class RowKind { Separator, Submenu, Plain };
@@ -68,6 +70,11 @@ public:
     bool BeforeOpen(TMenuItem& owner);
     // An entry's row was chosen; nothing happens for an unknown identifier.
     void Choose(std::uint16_t command);
+    // The shortcut rule for a key pressed in the main window: chooses the records on the path to
+    // the first record carrying `code`, outermost first, stopping at the first disabled one.
+    // Returns whether the key is consumed: whenever a record carries the code. A key pressed
+    // while AltGr is held is never a shortcut.
+    bool HandleShortCut(TShortCut code, bool altGrHeld = false);
 
     std::vector<ShownRow> ShownRows(const TMenuItem& owner) const;
     ShownRow RowOf(TMenuItem& item) const;

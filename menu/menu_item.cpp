@@ -196,6 +196,8 @@ void TMenuItem::Click()
 {
     if (!enabled_)
         return;
+    if (const TMainMenu* menu = Menu(); menu && menu->Observer())
+        menu->Observer()->itemChosen(*this);
     if (autoCheck_)
         SetChecked(!checked_);
 }

@@ -1,0 +1,51 @@
+#include "shortcut_filter.h"
+
+#include "main_menu.h"
+#include "shortcut_keys.h"
+#include "trace.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace app {
+
+ShortcutFilter::ShortcutFilter(QWidget& window, menu::TMainMenu& menu)
+    : QObject(&window), window_(window), menu_(menu)
+{
+    qApp->installEventFilter(this);
+}
+
+bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != window_.windowHandle())
+        return false;
+    if (type == QEvent::FocusOut || type == QEvent::WindowDeactivate) {
+        altGrDown_ = false; // its release goes to another window
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.key() == Qt::Key_AltGr) {
+        altGrDown_ = type == QEvent::KeyPress;
+        return false;
+    }
+    if (type != QEvent::KeyPress || QApplication::activePopupWidget() ||
+        QApplication::activeModalWidget())
+        return false;
+
+    const menu::TShortCut code = ShortCutFromKeyEvent(key);
+    if (code == 0)
+        return false;
+    const bool altGr = altGrDown_ || AltGrInKeyEvent(key);
+    const bool consumed = menu_.HandleShortCut(code, altGr);
+    if (TraceEnabled())
+        Trace("key " + std::to_string(code) + (altGr ? " altgr" : "") +
+              " consumed=" + (consumed ? "1" : "0"));
+    return consumed;
+}
+
+} // namespace app

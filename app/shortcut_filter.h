@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+namespace menu {
+class TMainMenu;
+}
+
+class QWidget;
+
+namespace app {
+
+// Offers every key press in the main window to the menu's shortcut rule before anything else.
+// It watches the window itself (one delivery per press), not its widgets, and stays out of the
+// way while a menu or a modal box is open.
+class ShortcutFilter : public QObject {
+    Q_OBJECT
+public:
+    ShortcutFilter(QWidget& window, menu::TMainMenu& menu);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& window_;
+    menu::TMainMenu& menu_;
+    // Wayland reports AltGr on the key itself only: its state is followed here.
+    bool altGrDown_ = false;
+};
+
+} // namespace app
