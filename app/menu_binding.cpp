@@ -212,9 +212,21 @@ void MenuBinding::updateHint(const QMenu* closing)
 bool MenuBinding::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1)
-        if (auto* menu = qobject_cast<QMenu*>(watched); menu && itemOf(menu->activeAction())) {
-            requestHelp(*menu);
-            return true;
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            if (const TMenuItem* row = itemOf(menu->activeAction())) {
+                requestHelp(*row, ownerOf(menu));
+                return true;
+            }
+            // A submenu that has just opened has no row of its own highlighted: the row that
+            // opened it, in the menu above, is the highlighted one.
+            const TMenuItem* owner = ownerOf(menu);
+            const TMenuItem* above = owner ? owner->Parent() : nullptr;
+            const QMenu* parentMenu = above ? menuOf(*above) : nullptr;
+            if (parentMenu && parentMenu->isVisible() &&
+                itemOf(parentMenu->activeAction()) == owner) {
+                requestHelp(*owner, above);
+                return true;
+            }
         }
     // Leaving a menu's rows sends an empty status tip: no row is highlighted any more.
     if (event->type() == QEvent::StatusTip)
@@ -222,10 +234,9 @@ bool MenuBinding::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void MenuBinding::requestHelp(QMenu& menu)
+void MenuBinding::requestHelp(const TMenuItem& row, const TMenuItem* menuOwner)
 {
-    const std::int32_t context =
-        menu::EffectiveHelpContext(itemOf(menu.activeAction()), ownerOf(&menu));
+    const std::int32_t context = menu::EffectiveHelpContext(&row, menuOwner);
     // The menus close first; the request, and the error box it ends in, come once they are gone.
     while (QWidget* popup = QApplication::activePopupWidget())
         popup->close();

@@ -46,7 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void requestHelp(QMenu& menu);
+    void requestHelp(const menu::TMenuItem& row, const menu::TMenuItem* menuOwner);
     void fillBar();
     void fillMenu(menu::TMenuItem& owner);
     QMenu* ensureMenu(menu::TMenuItem& owner);

@@ -31,6 +31,14 @@ bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event)
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (key.key() == Qt::Key_AltGr) {
         altGrDown_ = type == QEvent::KeyPress;
+        altGrScanCode_ = altGrDown_ ? key.nativeScanCode() : 0;
+        return false;
+    }
+    // When the layout changes while AltGr is held, the same key comes up as another one (right
+    // Alt on us): its release ends AltGr all the same.
+    if (type == QEvent::KeyRelease && altGrDown_ && altGrScanCode_ != 0 &&
+        key.nativeScanCode() == altGrScanCode_) {
+        altGrDown_ = false;
         return false;
     }
     if (type != QEvent::KeyPress || QApplication::activePopupWidget() ||

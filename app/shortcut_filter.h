@@ -26,6 +26,7 @@ private:
     menu::TMainMenu& menu_;
     // Wayland reports AltGr on the key itself only: its state is followed here.
     bool altGrDown_ = false;
+    quint32 altGrScanCode_ = 0; // the key that went down as AltGr, when the platform tells
 };
 
 } // namespace app

@@ -41,6 +41,8 @@ constexpr quint32 kXLevel3Bit = 0x80;
 menu::TShortCut ShortCutFromKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 scanCode,
                                 quint32 keysym)
 {
+    if (qtKey == Qt::Key_Backtab) // Shift+Tab: the Tab key
+        qtKey = Qt::Key_Tab;
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
     std::optional<std::uint8_t> code;
     if (keysym >= kKeysymKeypad0 && keysym <= kKeysymKeypad9)

@@ -456,6 +456,27 @@ class XSession:
         """Key presses through XTEST: they reach whoever holds the keyboard (an open menu)."""
         self.run(["xdotool", "key", *keys])
 
+    def xdotool(self, *args):
+        """xdotool with raw arguments: key, keydown and keyup with key names or X keycodes."""
+        self.run(["xdotool", *args])
+
+    def focus(self, window):
+        """Gives a window the keyboard focus (no window manager needed)."""
+        self.run(["xdotool", "windowfocus", "--sync", str(window)])
+
+    def keyboard_layout(self):
+        text = self.output(["setxkbmap", "-query"])
+        m = re.search(r"^layout:\s*(\S+)$", text, re.M)
+        return m[1] if m else None
+
+    def set_layout(self, layout):
+        """Switches the server's keyboard layout (setxkbmap) and waits until the server reports
+        it. Clients learn of the new keymap through events of their own: a test that needs a
+        client to use it waits for a key press that tells the layouts apart."""
+        self.run(["setxkbmap", "-layout", layout])
+        poll(lambda: self.keyboard_layout() == layout, STEP_TIMEOUT,
+             f"the keyboard layout {layout!r}")
+
     def menu_windows(self, program_class, main_window):
         """The shown top-level windows of a program other than its main window: with no window
         manager and no dialog open, these are its open menus (a submenu has a window of its
@@ -463,6 +484,18 @@ class XSession:
         result = self.run(["xdotool", "search", "--onlyvisible", "--class",
                            f"^{re.escape(program_class)}$"], check=False)
         return [int(w) for w in result.stdout.split() if int(w) != main_window]
+
+    def popup_windows(self, program_class, main_window):
+        """The program's shown override-redirect windows, its open menus, leaving out any dialog
+        box it has open (a box is a managed window)."""
+        popups = []
+        for window in self.menu_windows(program_class, main_window):
+            try:
+                if self.window_info(window)["override_redirect"]:
+                    popups.append(window)
+            except AssertionError:
+                pass  # gone between the search and the look at it
+        return popups
 
     # Pixels.
 

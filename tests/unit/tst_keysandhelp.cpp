@@ -1,0 +1,435 @@
+// Shortcut keys, hints and help on the real window and its definition, offscreen: key presses
+// sent to the window reach the records that carry them, highlighted rows publish their hints as
+// the application's hint, and F1 on a row ends in the error box of a help request that nobody
+// can answer.
+#include "application.h"
+#include "errors.h"
+#include "form32.h"
+#include "menu_binding.h"
+#include "virtual_keys.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+#include <set>
+
+using menu::TMenuItem;
+
+namespace {
+
+// Stands between the menu and the binding and notes the records chosen, in order.
+class ChoiceRecorder : public menu::MenuObserver {
+public:
+    explicit ChoiceRecorder(menu::TMainMenu& menu) : menu_(menu), next_(menu.Observer())
+    {
+        menu_.SetObserver(this);
+    }
+    ~ChoiceRecorder() override
+    {
+        if (menu_.Observer() == this)
+            menu_.SetObserver(next_);
+    }
+    void rowChanged(const TMenuItem& item) override { next_->rowChanged(item); }
+    void rowsChanged(const TMenuItem& owner) override { next_->rowsChanged(owner); }
+    void itemChosen(const TMenuItem& item) override
+    {
+        chosen << QString::fromStdString(item.Name());
+        next_->itemChosen(item);
+    }
+    QStringList chosen;
+
+private:
+    menu::TMainMenu& menu_;
+    menu::MenuObserver* next_;
+};
+
+// Counts the presses of one key that get past the window to the widget that has the keyboard.
+class KeySpy : public QObject {
+public:
+    explicit KeySpy(int key) : key_(key) {}
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_)
+            ++presses;
+        return false;
+    }
+
+private:
+    int key_;
+};
+
+// What every record shows, to see that nothing changed.
+QStringList stateOf(const TMenuItem& root)
+{
+    QStringList state;
+    menu::ForEachItem(root, [&state](const TMenuItem& item) {
+        state << QString::fromStdString(item.Name()) + (item.Checked() ? " c" : "") +
+                     (item.Visible() ? "" : " h") + (item.Enabled() ? "" : " d");
+    });
+    return state;
+}
+
+QStringList pathTo(const TMenuItem* item)
+{
+    QStringList path;
+    for (; item && item->Parent(); item = item->Parent())
+        path.prepend(QString::fromStdString(item->Name()));
+    return path;
+}
+
+} // namespace
+
+class TestKeysAndHelp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void keys_data();
+    void keys();
+    void everyShortCutOfTheDefinition();
+    void altGrKeyHeldOnItsOwn();
+    void noShortCutsWhileAMenuIsOpen();
+
+    void help_data();
+    void help();
+    void helpOnASubmenuEntryWithItsMenuOpen();
+
+    void hint_data();
+    void hint();
+    void hintFollowsTheHighlight();
+
+private:
+    TMenuItem& item(const QString& name)
+    {
+        TMenuItem* found = form_->FindComponent(name.toStdString());
+        if (!found)
+            qFatal("no record %s", qPrintable(name));
+        return *found;
+    }
+    QMenu* menuOf(const QString& name) { return form_->Binding().menuOf(item(name)); }
+    QAction* actionOf(const QString& name) { return form_->Binding().actionOf(item(name)); }
+    // Opens the menus down to `row` as a user would and highlights it; the innermost menu.
+    QMenu* highlight(const QString& row);
+    // Sends a key press to the window; true when it got past the window (not consumed).
+    bool pressReachesWidgets(Qt::Key key, Qt::KeyboardModifiers modifiers);
+
+    std::unique_ptr<app::TApplication> application_;
+    QString text_;
+    std::unique_ptr<app::TForm32> form_;
+    std::unique_ptr<ChoiceRecorder> recorder_;
+};
+
+void TestKeysAndHelp::initTestCase()
+{
+    static int argc = 1;
+    static char name[] = "tst_keysandhelp";
+    static char* argv[] = {name, nullptr};
+    application_ = std::make_unique<app::TApplication>(argc, argv);
+
+    QFile file(BENCH_DEFINITION_FILE);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    text_ = QString::fromUtf8(file.readAll());
+}
+
+void TestKeysAndHelp::cleanupTestCase()
+{
+    application_.reset();
+}
+
+void TestKeysAndHelp::init()
+{
+    form_ = std::make_unique<app::TForm32>(text_.toStdString(), "form32.dfm");
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    recorder_ = std::make_unique<ChoiceRecorder>(form_->MainMenu1());
+}
+
+void TestKeysAndHelp::cleanup()
+{
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    recorder_.reset();
+    form_.reset();
+}
+
+QMenu* TestKeysAndHelp::highlight(const QString& row)
+{
+    QStringList path = pathTo(&item(row));
+    const QString last = path.takeLast();
+    QMenu* menu = nullptr;
+    for (const QString& owner : path) {
+        QMenu* next = menuOf(owner);
+        if (!next)
+            return nullptr;
+        if (menu)
+            menu->setActiveAction(next->menuAction());
+        if (!next->isVisible())
+            next->popup(menu ? menu->geometry().topRight() : QPoint(10, 10));
+        if (!QTest::qWaitFor([next] { return next->isVisible(); }))
+            return nullptr;
+        menu = next;
+    }
+    menu->setActiveAction(actionOf(last));
+    return menu->activeAction() == actionOf(last) ? menu : nullptr;
+}
+
+bool TestKeysAndHelp::pressReachesWidgets(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QObject* target = form_->windowHandle()->focusObject();
+    KeySpy spy(key);
+    target->installEventFilter(&spy);
+    QTest::keyClick(form_->windowHandle(), key, modifiers);
+    target->removeEventFilter(&spy);
+    return spy.presses > 0;
+}
+
+void TestKeysAndHelp::keys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("consumed");
+    QTest::addColumn<QStringList>("chosen");
+
+    const int ctrl = Qt::ControlModifier;
+    const int shift = Qt::ShiftModifier;
+    QTest::newRow("Ctrl+S: Project, then Save")
+        << int(Qt::Key_S) << ctrl << true << QStringList{"File1", "Save1"};
+    QTest::newRow("Ctrl+Ins: the Codes menu's Add...")
+        << int(Qt::Key_Insert) << ctrl << true << QStringList{"CodeMenu", "Add3"};
+    QTest::newRow("Ctrl+L: AI Usage through Project and AI Setup")
+        << int(Qt::Key_L) << ctrl << true << QStringList{"File1", "AISettings1", "AIUsage1"};
+    QTest::newRow("Shift+Ins matches no record")
+        << int(Qt::Key_Insert) << shift << false << QStringList{};
+    QTest::newRow("Ctrl+Shift+Ins matches no record")
+        << int(Qt::Key_Insert) << (ctrl | shift) << false << QStringList{};
+    QTest::newRow("S alone matches no record") << int(Qt::Key_S) << 0 << false << QStringList{};
+    QTest::newRow("Ctrl+S with AltGr is no shortcut")
+        << int(Qt::Key_S) << (ctrl | int(Qt::GroupSwitchModifier)) << false << QStringList{};
+}
+
+void TestKeysAndHelp::keys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, consumed);
+    QFETCH(QStringList, chosen);
+
+    const QStringList before = stateOf(form_->MainMenu1().Items());
+    QCOMPARE(pressReachesWidgets(Qt::Key(key), Qt::KeyboardModifiers::fromInt(modifiers)),
+             !consumed);
+    QCOMPARE(recorder_->chosen, chosen);
+    QCOMPARE(stateOf(form_->MainMenu1().Items()), before); // nothing visible changes
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void TestKeysAndHelp::everyShortCutOfTheDefinition()
+{
+    std::set<menu::TShortCut> codes;
+    int carriers = 0;
+    menu::ForEachItem(form_->MainMenu1().Items(), [&](const TMenuItem& record) {
+        if (record.ShortCut() != 0) {
+            codes.insert(record.ShortCut());
+            ++carriers;
+        }
+    });
+    QCOMPARE(int(codes.size()), 10);
+    QCOMPARE(carriers, 10); // no two records share a code
+
+    for (const menu::TShortCut code : codes) {
+        const TMenuItem* record = form_->MainMenu1().FindItemByShortCut(code);
+        QVERIFY(record);
+        const auto key = app::VirtualKeyFromCode(static_cast<std::uint8_t>(code & 0xff));
+        QVERIFY(key);
+        Qt::KeyboardModifiers modifiers = key->keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        if (code & menu::scShift)
+            modifiers |= Qt::ShiftModifier;
+        if (code & menu::scCtrl)
+            modifiers |= Qt::ControlModifier;
+        if (code & menu::scAlt)
+            modifiers |= Qt::AltModifier;
+
+        recorder_->chosen.clear();
+        QVERIFY2(!pressReachesWidgets(key->qtKey, modifiers), record->Name().c_str());
+        QCOMPARE(recorder_->chosen, pathTo(record));
+    }
+}
+
+void TestKeysAndHelp::altGrKeyHeldOnItsOwn()
+{
+    // Where AltGr comes as a key of its own with no modifier on the presses that follow.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_AltGr, Qt::NoModifier);
+    QApplication::sendEvent(form_->windowHandle(), &press);
+    QVERIFY(pressReachesWidgets(Qt::Key_S, Qt::ControlModifier));
+    QVERIFY(recorder_->chosen.isEmpty());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_AltGr, Qt::NoModifier);
+    QApplication::sendEvent(form_->windowHandle(), &release);
+    QVERIFY(!pressReachesWidgets(Qt::Key_S, Qt::ControlModifier));
+    QCOMPARE(recorder_->chosen, (QStringList{"File1", "Save1"}));
+}
+
+void TestKeysAndHelp::noShortCutsWhileAMenuIsOpen()
+{
+    QMenu* project = menuOf("File1");
+    project->popup(QPoint(10, 10));
+    QTRY_VERIFY(project->isVisible());
+    QTRY_COMPARE(QApplication::activePopupWidget(), project);
+    recorder_->chosen.clear();
+
+    QTest::keyClick(form_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Insert, Qt::ControlModifier);
+    QTest::qWait(20);
+    QVERIFY(recorder_->chosen.isEmpty());
+}
+
+void TestKeysAndHelp::help_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("context");
+    QTest::newRow("Full mode: its own context") << "Full1" << 1410;
+    QTest::newRow("Save: none on its path") << "Save1" << 0;
+    QTest::newRow("Duplicate...: its own context") << "Duplicate1" << 1211;
+    QTest::newRow("Send by Email...: none, parents without one") << "Send1" << 0;
+}
+
+void TestKeysAndHelp::help()
+{
+    QFETCH(QString, row);
+    QFETCH(int, context);
+
+    // A context that no row asks for, so that a request that never comes shows.
+    QVERIFY_THROWS_EXCEPTION(menu::EHelpError, application_->HelpContext(-2));
+    QCOMPARE(application_->LastHelpContext(), -2);
+
+    const QStringList before = stateOf(form_->MainMenu1().Items());
+    QMenu* menu = highlight(row);
+    QVERIFY(menu);
+    recorder_->chosen.clear();
+
+    QStringList boxes;
+    QString caption;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            // The menus are closed before the box comes.
+            if (!QApplication::activePopupWidget())
+                boxes << box->text();
+            caption = box->windowTitle();
+            box->accept();
+        }
+    });
+    answer.start();
+
+    QTest::keyClick(menu, Qt::Key_F1);
+    QVERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first(), QString("No context-sensitive help installed."));
+    QCOMPARE(caption, QString("tst_keysandhelp"));
+    QCOMPARE(caption, QString::fromStdString(application_->Title()));
+    QCOMPARE(application_->LastHelpContext(), context);
+
+    // The loop goes on, nothing was chosen, no record changed, and only one box came.
+    bool loopWentOn = false;
+    QTimer::singleShot(30, [&loopWentOn] { loopWentOn = true; });
+    QTRY_VERIFY(loopWentOn);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(recorder_->chosen.isEmpty());
+    QCOMPARE(stateOf(form_->MainMenu1().Items()), before);
+    QCOMPARE(application_->Hint(), std::string());
+}
+
+void TestKeysAndHelp::helpOnASubmenuEntryWithItsMenuOpen()
+{
+    // The mouse rests on "Menu Level" (help context 1410): the row stays highlighted, its submenu
+    // opens with nothing highlighted in it and takes the keyboard. F1 is asked on "Menu Level".
+    QVERIFY_THROWS_EXCEPTION(menu::EHelpError, application_->HelpContext(-2));
+    QMenu* project = highlight("Menu1");
+    QVERIFY(project);
+    QMenu* levels = menuOf("Menu1");
+    QTRY_COMPARE(QApplication::activePopupWidget(), levels);
+    QCOMPARE(project->activeAction(), actionOf("Menu1"));
+    QVERIFY(!levels->activeAction());
+
+    int boxes = 0;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            box->accept();
+        }
+    });
+    answer.start();
+    QTest::keyClick(levels, Qt::Key_F1);
+    QTest::qWait(100);
+    QCOMPARE(application_->LastHelpContext(), 1410);
+    QTRY_COMPARE(boxes, 1);
+}
+
+void TestKeysAndHelp::hint_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("AI Engine Settings..") << "APIkeysettings1"
+                                          << "-1";
+    QTest::newRow("Project Settings...") << "Projectsettings1"
+                                         << "-1";
+    QTest::newRow("their neighbour without a hint") << "TranscriptionSettings1"
+                                                    << "";
+    QTest::newRow("a submenu entry") << "AISettings1"
+                                     << "";
+    QTest::newRow("a row of another menu") << "Add3"
+                                           << "";
+}
+
+void TestKeysAndHelp::hint()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, hint);
+
+    // A hint that no row gives, so that a row that changes nothing shows.
+    application_->SetHint("stale");
+    QMenu* menu = highlight(row);
+    QVERIFY(menu);
+    QCOMPARE(QString::fromStdString(application_->Hint()), hint);
+
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    QCOMPARE(QString::fromStdString(application_->Hint()), QString());
+}
+
+void TestKeysAndHelp::hintFollowsTheHighlight()
+{
+    // The long part of a row's hint; back to the menu it was opened from when a submenu closes.
+    item("AISettings1").SetHint("AI|Settings of the AI engines");
+    QMenu* ai = highlight("Projectsettings1");
+    QVERIFY(ai);
+    QCOMPARE(application_->Hint(), std::string("-1"));
+    ai->setActiveAction(actionOf("TranscriptionSettings1"));
+    QCOMPARE(application_->Hint(), std::string());
+    ai->setActiveAction(actionOf("APIkeysettings1"));
+    QCOMPARE(application_->Hint(), std::string("-1"));
+
+    ai->close();
+    QVERIFY(menuOf("File1")->isVisible());
+    QCOMPARE(menuOf("File1")->activeAction(), actionOf("AISettings1"));
+    QCOMPARE(application_->Hint(), std::string("Settings of the AI engines"));
+    menuOf("File1")->close();
+    QCOMPARE(application_->Hint(), std::string());
+}
+
+QTEST_APPLESS_MAIN(TestKeysAndHelp)
+#include "tst_keysandhelp.moc"
