@@ -8,6 +8,7 @@
 #include "virtual_keys.h"
 
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStyleFactory>
 
@@ -28,6 +29,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setStyle(QStyleFactory::create("Fusion"));
     setQuitOnLastWindowClosed(false); // the main window's close procedure decides
     InstallKeyNames();
+    // The application's icon, before any window exists; without it Qt's default stays.
+    const QIcon icon(QStringLiteral(":/MAINICON.ico"));
+    if (!icon.isNull())
+        setWindowIcon(icon);
 }
 
 TApplication::~TApplication()
@@ -51,7 +56,15 @@ TForm32& TApplication::CreateForm(const QString& resource)
         throw menu::EResNotFound("Resource TForm32 not found");
     const QByteArray text = file.readAll();
     const std::string source = resource.mid(resource.lastIndexOf('/') + 1).toStdString();
-    mainForm_ = std::make_unique<TForm32>(text.toStdString(), source);
+    menu::Definition definition = menu::ReadDefinition(text.toStdString(), source, ResourceFiles());
+    // A program's own additions to the shared window (iconbench: the image list).
+    QFile overlay(resource + QStringLiteral(".inherited"));
+    if (overlay.open(QIODevice::ReadOnly))
+        menu::ApplyOverlay(
+            definition, overlay.readAll().toStdString(),
+            (resource.mid(resource.lastIndexOf('/') + 1) + ".inherited").toStdString(),
+            ResourceFiles());
+    mainForm_ = std::make_unique<TForm32>(definition);
     return *mainForm_;
 }
 

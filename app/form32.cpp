@@ -1,14 +1,17 @@
 #include "form32.h"
 
 #include "application.h"
+#include "definition_values.h"
 #include "dpi_scaling.h"
 #include "errors.h"
+#include "image_list.h"
 #include "menu_binding.h"
 #include "menu_loader.h"
 #include "shortcut_filter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -25,10 +28,53 @@ static int screenDpiAt(QPoint point)
                   : kDesignPixelsPerInch;
 }
 
+menu::DefinitionFiles ResourceFiles()
+{
+    return [](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
+        QFile file(QStringLiteral(":/") + QString::fromStdString(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray bytes = file.readAll();
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    };
+}
+
+static std::unique_ptr<images::TImageList> loadImageList(const menu::Definition& definition,
+                                                         const menu::DefinitionNode& node)
+{
+    std::unique_ptr<images::TImageList> list;
+    for (const menu::DefinitionProperty& property : node.properties) {
+        const menu::SettingReader setting(definition, node, property);
+        if (property.name == "Left" || property.name == "Top") {
+            setting.integer(-32768, 32767); // the designer's position: no effect at run time
+        } else if (property.name == "Bitmap") {
+            if (setting.raw().kind != menu::DefinitionValue::Kind::Binary)
+                setting.fail("'Bitmap' takes binary data or {file 'name'}");
+            const auto& bytes = setting.raw().bytes;
+            try {
+                list = std::make_unique<images::TImageList>(images::TImageList::FromStream(
+                    QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                               static_cast<qsizetype>(bytes.size()))));
+            } catch (const menu::EReadError& error) {
+                setting.fail(error.what());
+            }
+        } else {
+            setting.unknown();
+        }
+    }
+    if (!list)
+        menu::FailDefinition(definition, node, node.line, "an image list without its images");
+    return list;
+}
+
 TForm32::TForm32(const std::string& definitionText, const std::string& source)
+    : TForm32(menu::ReadDefinition(definitionText, source, ResourceFiles()))
+{
+}
+
+TForm32::TForm32(const menu::Definition& definition)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    const menu::Definition definition = menu::ReadDefinition(definitionText, source);
     const menu::DefinitionNode& root = *definition.root;
     if (root.className != "TForm32")
         menu::FailDefinition(definition, root, root.line,
@@ -46,6 +92,12 @@ TForm32::TForm32(const std::string& definitionText, const std::string& source)
             mainMenu_ = std::make_unique<menu::TMainMenu>();
             mainMenu_->Items().SetName(child->name);
             menuImages = menu::LoadMainMenu(definition, *child, *mainMenu_);
+        } else if (child->className == "TImageList") {
+            if (menuImages_)
+                menu::FailDefinition(definition, *child, child->line,
+                                     "the window holds one image list");
+            menuImages_ = loadImageList(definition, *child);
+            menuImages_->name = child->name;
         } else {
             menu::FailDefinition(definition, *child, child->line,
                                  "unknown component class " + child->className);
@@ -54,9 +106,11 @@ TForm32::TForm32(const std::string& definitionText, const std::string& source)
     if (settings_.menu.empty() || !mainMenu_ || mainMenu_->Items().Name() != settings_.menu)
         menu::FailDefinition(definition, root, root.line,
                              "the window's Menu names no main menu of the window");
-    if (!menuImages.empty())
+    if (!menuImages.empty() && (!menuImages_ || menuImages_->name != menuImages))
         menu::FailDefinition(definition, root, root.line,
                              "the main menu's Images names no image list of the window");
+    if (!menuImages.empty())
+        mainMenu_->SetImages(menuImages_.get());
 
     setWindowTitle(QString::fromStdString(settings_.caption));
 
@@ -91,6 +145,7 @@ TForm32::TForm32(const std::string& definitionText, const std::string& source)
     auto* bar = new QMenuBar(this);
     setMenuBar(bar);
     binding_ = new MenuBinding(*mainMenu_, *bar);
+    binding_->setImages(mainMenu_->Images() ? menuImages_.get() : nullptr);
     binding_->onHint = [](const std::string& hint) {
         if (TApplication* application = Application())
             application->SetHint(hint);

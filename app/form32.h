@@ -1,5 +1,6 @@
 #pragma once
 
+#include "definition_reader.h"
 #include "form_settings.h"
 #include "main_menu.h"
 
@@ -8,20 +9,30 @@
 #include <string>
 #include <unordered_map>
 
+namespace images {
+class TImageList;
+}
+
 namespace app {
 
 class MenuBinding;
+
+// The files a definition names, from the program's resources.
+menu::DefinitionFiles ResourceFiles();
 
 // The main window: built hidden from its definition, scaled for the screen's pixel density,
 // with the main menu as its menu bar and an empty client area.
 class TForm32 : public QMainWindow {
     Q_OBJECT
 public:
-    // Reads the definition text and builds the window. Throws on any error (nothing is shown).
+    // Builds the window from its definition. Throws on any error (nothing is shown).
+    explicit TForm32(const menu::Definition& definition);
+    // Reads the definition text, with the files it names from the resources, and builds.
     TForm32(const std::string& definitionText, const std::string& source);
     ~TForm32() override;
 
     menu::TMainMenu& MainMenu1() { return *mainMenu_; }
+    const images::TImageList* MenuImages() const { return menuImages_.get(); }
     MenuBinding& Binding() { return *binding_; }
     const FormSettings& Settings() const { return settings_; }
 
@@ -40,6 +51,7 @@ private:
 
     FormSettings settings_;
     std::unique_ptr<menu::TMainMenu> mainMenu_;
+    std::unique_ptr<images::TImageList> menuImages_;
     MenuBinding* binding_ = nullptr;
     int targetDpi_ = 96;
     int fontHeight_ = 0;

@@ -1,6 +1,10 @@
 #include "menu_binding.h"
 
+#include "bench_menu.h"
 #include "help_and_hints.h"
+#include "image_list.h"
+#include "item_bitmap_image.h"
+#include "menu_row_style.h"
 #include "trace.h"
 
 #include <QAction>
@@ -20,6 +24,8 @@ MenuBinding::MenuBinding(menu::TMainMenu& model, QMenuBar& bar)
     : QObject(&bar), model_(model), bar_(bar)
 {
     model_.SetObserver(this);
+    rowStyle_ = new images::MenuRowStyle();
+    rowStyle_->setParent(this);
     // The empty status tip that says no row is highlighted any more reaches the bar.
     bar_.installEventFilter(this);
 }
@@ -65,7 +71,11 @@ QMenu* MenuBinding::ensureMenu(TMenuItem& owner)
 {
     if (QMenu* existing = menuOf(owner))
         return existing;
-    auto* menu = new QMenu(&bar_);
+    auto* menu =
+        new BenchMenu([this](const QAction* action,
+                             images::OwnerDrawnRow& row) { return describeRow(action, row); },
+                      &bar_);
+    menu->setStyle(rowStyle_);
     // Which separators show is the model's decision (line reduction), not Qt's.
     menu->setSeparatorsCollapsible(false);
     menu->menuAction()->setData(owner.Command());
@@ -243,6 +253,32 @@ void MenuBinding::requestHelp(const TMenuItem& row, const TMenuItem* menuOwner)
     if (onHelp)
         QMetaObject::invokeMethod(
             this, [this, context] { onHelp(context); }, Qt::QueuedConnection);
+}
+
+bool MenuBinding::describeRow(const QAction* action, images::OwnerDrawnRow& row) const
+{
+    const TMenuItem* item = itemOf(action);
+    if (!item || !model_.IsOwnerDrawn(*item))
+        return false;
+    row.separator = item->IsLine();
+    row.checked = item->Checked();
+    row.radio = item->RadioItem();
+    row.enabled = item->Enabled();
+    row.imageIndex = item->ImageIndex();
+    row.images = images_;
+    row.wholeRow = images_ != nullptr;
+    if (item->HasBitmap())
+        row.bitmap = bitmapOf(*item);
+    return true;
+}
+
+const QImage& MenuBinding::bitmapOf(const TMenuItem& item) const
+{
+    const menu::ItemBitmap* bitmap = item.Bitmap().get();
+    auto it = bitmaps_.find(bitmap);
+    if (it == bitmaps_.end())
+        it = bitmaps_.emplace(bitmap, images::DecodeItemBitmap(*bitmap)).first;
+    return it->second;
 }
 
 } // namespace app

@@ -8,8 +8,15 @@
 #include <unordered_map>
 
 class QAction;
+class QImage;
 class QMenu;
 class QMenuBar;
+
+namespace images {
+class MenuRowStyle;
+class TImageList;
+struct OwnerDrawnRow;
+} // namespace images
 
 namespace app {
 
@@ -20,6 +27,9 @@ class MenuBinding : public QObject, public menu::MenuObserver {
 public:
     MenuBinding(menu::TMainMenu& model, QMenuBar& bar);
     ~MenuBinding() override;
+
+    // The image list bound to the menu, if any; set before build().
+    void setImages(const images::TImageList* images) { images_ = images; }
 
     // The menu build: the bar's titles and the rows of every shown submenu below them.
     void build();
@@ -47,6 +57,8 @@ protected:
 
 private:
     void requestHelp(const menu::TMenuItem& row, const menu::TMenuItem* menuOwner);
+    bool describeRow(const QAction* action, images::OwnerDrawnRow& row) const;
+    const QImage& bitmapOf(const menu::TMenuItem& item) const;
     void fillBar();
     void fillMenu(menu::TMenuItem& owner);
     QMenu* ensureMenu(menu::TMenuItem& owner);
@@ -59,6 +71,9 @@ private:
     std::unordered_map<const menu::TMenuItem*, QMenu*> menus_;
     std::unordered_map<const menu::TMenuItem*, QAction*> actions_;
     std::unordered_map<const QMenu*, menu::TMenuItem*> owners_;
+    const images::TImageList* images_ = nullptr;
+    images::MenuRowStyle* rowStyle_ = nullptr;
+    mutable std::unordered_map<const menu::ItemBitmap*, QImage> bitmaps_;
 };
 
 } // namespace app

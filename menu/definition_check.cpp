@@ -134,13 +134,14 @@ void collectMenus(const TMainMenu& menu, const TMenuItem& owner, DefinitionRepor
 
 } // namespace
 
-DefinitionReport CheckDefinition(std::string_view text, const std::string& source, int imageCount)
+DefinitionReport CheckDefinition(std::string_view text, const std::string& source, int imageCount,
+                                 const DefinitionFiles& files)
 {
     DefinitionReport report;
     report.total.name = "(all)";
     TMainMenu menu;
     try {
-        const Definition definition = ReadDefinition(text, source);
+        const Definition definition = ReadDefinition(text, source, files);
         const DefinitionNode* menuNode = findMainMenu(*definition.root);
         if (!menuNode) {
             report.problems.push_back(source + ": no TMainMenu in the definition");

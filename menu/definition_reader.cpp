@@ -2,8 +2,11 @@
 
 #include "errors.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <unordered_set>
 
 namespace menu {
@@ -87,12 +90,18 @@ bool validUtf8(std::string_view s)
 
 class Reader {
 public:
-    Reader(std::string_view text, Definition& definition) : text_(text), def_(definition) {}
+    Reader(std::string_view text, Definition& definition, const DefinitionFiles& files,
+           bool overlay)
+        : text_(text), def_(definition), files_(files), overlay_(overlay)
+    {
+    }
 
     std::unique_ptr<DefinitionNode> readDocument()
     {
         skipBlank();
         auto root = readComponent(nullptr, 1);
+        if (overlay_ && !root->inherited)
+            fail("an overlay starts with 'inherited'");
         skipBlank();
         if (pos_ < text_.size())
             fail("text after the last 'end'");
@@ -156,9 +165,11 @@ private:
         if (depth > kMaxDefinitionDepth)
             fail("components nested deeper than " + std::to_string(kMaxDefinitionDepth));
         const std::string_view keyword = identifier("'object'");
-        if (keyword != "object")
+        const bool inherited = overlay_ && keyword == "inherited";
+        if (keyword != "object" && !inherited)
             fail("expected 'object', found '" + std::string(keyword) + "'");
         auto node = std::make_unique<DefinitionNode>();
+        node->inherited = inherited;
         node->parent = parent;
         node->line = line_;
         skipSpaces();
@@ -188,7 +199,7 @@ private:
                 expectLineEnd();
                 break;
             }
-            if (word == "object") {
+            if (word == "object" || (overlay_ && word == "inherited")) {
                 pos_ = mark;
                 node->children.push_back(readComponent(node.get(), depth + 1));
                 current_ = node.get();
@@ -260,7 +271,27 @@ private:
         } else if (c == '{') {
             value.kind = DefinitionValue::Kind::Binary;
             ++pos_;
-            readBinary(value.bytes);
+            skipSpaces();
+            if (text_.substr(pos_, 4) == "file" &&
+                (pos_ + 4 >= text_.size() || !isIdentChar(text_[pos_ + 4]))) {
+                pos_ += 4;
+                skipSpaces();
+                if (peek() != '\'')
+                    fail("expected a quoted file name after 'file'");
+                const std::string name = readString();
+                skipSpaces();
+                if (peek() != '}')
+                    fail("expected '}' after the file name");
+                ++pos_;
+                std::optional<std::vector<std::uint8_t>> bytes;
+                if (files_)
+                    bytes = files_(name);
+                if (!bytes)
+                    fail("the file '" + name + "' is not there");
+                value.bytes = std::move(*bytes);
+            } else {
+                readBinary(value.bytes);
+            }
         } else {
             fail("expected a value");
         }
@@ -342,6 +373,8 @@ private:
 
     std::string_view text_;
     Definition& def_;
+    const DefinitionFiles& files_;
+    bool overlay_ = false;
     std::size_t pos_ = 0;
     int line_ = 1;
     const DefinitionNode* current_ = nullptr;
@@ -350,13 +383,87 @@ private:
 
 } // namespace
 
-Definition ReadDefinition(std::string_view text, std::string source)
+DefinitionFiles FilesInFolders(std::vector<std::string> folders)
+{
+    return [folders = std::move(folders)](
+               const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
+        if (name.empty() || name.find('/') != std::string::npos || name == "..")
+            return std::nullopt;
+        for (const std::string& folder : folders) {
+            std::ifstream file(folder + "/" + name, std::ios::binary);
+            if (file)
+                return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+        }
+        return std::nullopt;
+    };
+}
+
+Definition ReadDefinition(std::string_view text, std::string source, const DefinitionFiles& files)
 {
     Definition definition;
     definition.source = std::move(source);
-    Reader reader(text, definition);
+    Reader reader(text, definition, files, false);
     definition.root = reader.readDocument();
     return definition;
+}
+
+namespace {
+
+void collectNames(const DefinitionNode& node, std::unordered_set<std::string>& names)
+{
+    names.insert(lower(node.name));
+    for (const auto& child : node.children)
+        collectNames(*child, names);
+}
+
+void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amendment,
+           std::unordered_set<std::string>& names)
+{
+    if (amendment.className != base.className)
+        FailDefinition(overlay, amendment, amendment.line,
+                       "the base's " + base.name + " is a " + base.className);
+    for (DefinitionProperty& property : amendment.properties) {
+        auto same =
+            std::find_if(base.properties.begin(), base.properties.end(),
+                         [&](const DefinitionProperty& p) { return p.name == property.name; });
+        if (same != base.properties.end())
+            *same = std::move(property);
+        else
+            base.properties.push_back(std::move(property));
+    }
+    for (auto& child : amendment.children) {
+        if (child->inherited) {
+            auto match = std::find_if(base.children.begin(), base.children.end(),
+                                      [&](const auto& c) { return c->name == child->name; });
+            if (match == base.children.end())
+                FailDefinition(overlay, *child, child->line,
+                               "the base has no component named '" + child->name + "'");
+            amend(overlay, **match, *child, names);
+        } else {
+            if (!names.insert(lower(child->name)).second)
+                FailDefinition(overlay, *child, child->line,
+                               "a component named '" + child->name + "' exists already");
+            child->parent = &base;
+            base.children.push_back(std::move(child));
+        }
+    }
+}
+
+} // namespace
+
+void ApplyOverlay(Definition& base, std::string_view text, std::string source,
+                  const DefinitionFiles& files)
+{
+    Definition overlay;
+    overlay.source = std::move(source);
+    Reader reader(text, overlay, files, true);
+    overlay.root = reader.readDocument();
+    if (overlay.root->name != base.root->name)
+        FailDefinition(overlay, *overlay.root, overlay.root->line,
+                       "the base is " + base.root->name + ", not " + overlay.root->name);
+    std::unordered_set<std::string> names;
+    collectNames(*base.root, names);
+    amend(overlay, *base.root, *overlay.root, names);
 }
 
 } // namespace menu

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,7 @@ struct DefinitionNode {
     std::string name;
     std::string className;
     int line = 0;
+    bool inherited = false; // in an overlay: a component of the base, to be amended
     const DefinitionNode* parent = nullptr;
     std::vector<DefinitionProperty> properties;
     std::vector<std::unique_ptr<DefinitionNode>> children;
@@ -41,14 +44,30 @@ struct Definition {
     std::unique_ptr<DefinitionNode> root;
 };
 
+// Finds the bytes of a file that a definition names in `{file 'name'}`; nullopt if there is none.
+using DefinitionFiles = std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)>;
+
+// Files from the first of `folders` that holds one of that name. Names with a folder part are
+// not looked up, so a definition cannot reach outside them.
+DefinitionFiles FilesInFolders(std::vector<std::string> folders);
+
 // Reads the text form:
 //   object Name: TClass
 //     Setting = 12 | -3 | 'text' | 'Fran'#231'ais' | Identifier | [a, b] | {0A1B...}
+//             | {file 'name'}
 //     object Child: TClass ... end
 //   end
-// Strict: a syntax error, a repeated setting, a repeated component name (letter case ignored) or
-// nesting deeper than `maxDepth` throws EReadError naming the source, the line and the path.
-Definition ReadDefinition(std::string_view text, std::string source);
+// Strict: a syntax error, a repeated setting, a repeated component name (letter case ignored),
+// nesting deeper than `kMaxDefinitionDepth` or a file that `files` cannot find throws EReadError
+// naming the source, the line and the path.
+Definition ReadDefinition(std::string_view text, std::string source,
+                          const DefinitionFiles& files = {});
+
+// Amends `base` with an overlay whose root is `inherited Name: TClass`, as the base's root is:
+// settings of an `inherited` component replace or join the base component's, `inherited`
+// children amend the base's children of that name, and `object` children are added last.
+void ApplyOverlay(Definition& base, std::string_view text, std::string source,
+                  const DefinitionFiles& files = {});
 
 // For the loaders of each component class: an error about one setting or component.
 [[noreturn]] void FailDefinition(const Definition& definition, const DefinitionNode& node, int line,

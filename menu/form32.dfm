@@ -203,6 +203,7 @@ object Form32: TForm32
         ImageIndex = 188
         object APIkeysettings1: TMenuItem
           Caption = 'AI Engine Settings..'
+          Bitmap = {file 'key.bmp'}
           Hint = '-1'
         end
         object Projectsettings1: TMenuItem
@@ -357,9 +358,11 @@ object Form32: TForm32
       end
       object Expandall2: TMenuItem
         Caption = 'Expand All'
+        Bitmap = {file 'expandall.bmp'}
       end
       object Collapseall2: TMenuItem
         Caption = 'Collapse All'
+        Bitmap = {file 'collapseall.bmp'}
       end
     end
     object VariableMenu: TMenuItem

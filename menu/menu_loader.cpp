@@ -1,6 +1,8 @@
 #include "menu_loader.h"
 
+#include "bmp_info.h"
 #include "definition_values.h"
+#include "errors.h"
 
 #include <cstdint>
 #include <limits>
@@ -11,6 +13,24 @@ namespace {
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+std::shared_ptr<const ItemBitmap> loadBitmap(const SettingReader& setting)
+{
+    if (setting.raw().kind != DefinitionValue::Kind::Binary)
+        setting.fail("'Bitmap' takes binary data or {file 'name'}");
+    auto bitmap = std::make_shared<ItemBitmap>();
+    bitmap->file = setting.raw().bytes;
+    if (!bitmap->file.empty()) { // empty data: an empty bitmap, which counts as none
+        try {
+            const BmpInfo info = ReadBmpInfo(bitmap->file);
+            bitmap->width = info.width;
+            bitmap->height = info.height;
+        } catch (const EReadError& error) {
+            setting.fail(std::string("'Bitmap' holds ") + error.what());
+        }
+    }
+    return bitmap;
+}
 
 std::unique_ptr<TMenuItem> loadItem(const Definition& definition, const DefinitionNode& node)
 {
@@ -50,6 +70,8 @@ std::unique_ptr<TMenuItem> loadItem(const Definition& definition, const Definiti
             item->SetAutoHotkeys(setting.autoFlag());
         else if (name == "AutoLineReduction")
             item->SetAutoLineReduction(setting.autoFlag());
+        else if (name == "Bitmap")
+            item->SetBitmap(loadBitmap(setting));
         else
             setting.unknown();
     }

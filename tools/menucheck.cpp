@@ -23,8 +23,12 @@ int main(int argc, char** argv)
         std::stringstream text;
         text << file.rdbuf();
         const std::string path = argv[i];
+        // Files the definition names: beside it, or where the build stores the pictures.
+        const std::size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
         const menu::DefinitionReport report =
-            menu::CheckDefinition(text.str(), path.substr(path.find_last_of('/') + 1));
+            menu::CheckDefinition(text.str(), path.substr(slash + 1), 190,
+                                  menu::FilesInFolders({folder, BENCH_GENERATED_DIR}));
         if (argc > 2)
             std::cout << "== " << path << "\n";
         std::cout << menu::FormatReport(report);

@@ -40,7 +40,7 @@ REFUSE_WAIT = 1.0
 
 MENU_ITEM_SETTINGS = {"Caption", "ShortCut", "ImageIndex", "Checked", "RadioItem", "GroupIndex",
                       "AutoCheck", "Enabled", "Visible", "Tag", "HelpContext", "Hint",
-                      "AutoHotkeys", "AutoLineReduction"}
+                      "AutoHotkeys", "AutoLineReduction", "Bitmap"}
 
 _OBJECT = re.compile(r"object (\w+): (\w+)")
 _SETTING = re.compile(r"([A-Za-z_][\w.]*) = (.*)")
@@ -99,6 +99,8 @@ class Record:
 
 
 def _value(text, where):
+    if re.fullmatch(r"\{file '[^']*'\}", text):  # a picture kept in a file of its own
+        return text
     if re.fullmatch(r"-?\d+", text):
         return int(text)
     if text in ("True", "False"):

@@ -95,12 +95,13 @@ void TestMenuDefinition::initTestCase()
 {
     text_ = readDefinitionText();
     QVERIFY(!text_.empty());
-    report_ = CheckDefinition(text_, "form32.dfm");
+    report_ = CheckDefinition(text_, "form32.dfm", 190, FilesInFolders({BENCH_GENERATED_DIR}));
 }
 
 void TestMenuDefinition::init()
 {
-    const Definition definition = ReadDefinition(text_, "form32.dfm");
+    const Definition definition =
+        ReadDefinition(text_, "form32.dfm", FilesInFolders({BENCH_GENERATED_DIR}));
     const DefinitionNode* menuNode = nullptr;
     for (const auto& child : definition.root->children)
         if (child->name == "MainMenu1")
@@ -215,6 +216,13 @@ void TestMenuDefinition::totals()
     QCOMPARE(report_.total.hidden, 18);
     QCOMPARE(report_.total.disabled, 2);
     QCOMPARE(report_.total.shortcuts, 10);
+    // The three records with a picture of their own: one in Project, two in Cases.
+    QCOMPARE(report_.total.bitmaps, 3);
+    for (const MenuFigures& figures : report_.menus)
+        if (figures.level == 1)
+            QCOMPARE(figures.bitmaps, figures.name == "File1"        ? 1
+                                      : figures.name == "RecordMenu" ? 2
+                                                                     : 0);
     QCOMPARE(menu_->Items().Count(), 10);
     // Ten menus of the bar and 32 submenus, each once in the report.
     QCOMPARE(int(report_.menus.size()), 42);

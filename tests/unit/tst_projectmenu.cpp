@@ -58,7 +58,7 @@ void TestProjectMenu::init()
     QVERIFY(file);
     std::stringstream text;
     text << file.rdbuf();
-    const Definition definition = ReadDefinition(text.str(), "form32.dfm");
+    const Definition definition = ReadDefinition(text.str(), "form32.dfm", FilesInFolders({BENCH_GENERATED_DIR}));
     const DefinitionNode* menuNode = nullptr;
     for (const auto& child : definition.root->children)
         if (child->name == "MainMenu1")

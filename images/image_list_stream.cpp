@@ -1,0 +1,201 @@
+#include "image_list_stream.h"
+
+#include "errors.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace images {
+
+namespace {
+
+constexpr int kHeaderSize = 28;
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+constexpr quint16 kVersion = 0x0101;
+constexpr quint16 kMasked = 0x0001;
+constexpr quint16 kDeviceDependentColour = 0x00FE;
+constexpr quint32 kNoColour = 0xFFFFFFFF;
+
+void put16(QByteArray& out, quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray& out, quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+quint16 get16(const QByteArray& in, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(in.constData() + at);
+}
+
+quint32 get32(const QByteArray& in, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(in.constData() + at);
+}
+
+void bmpHeaders(QByteArray& out, int width, int height, int bits, int paletteSize, int imageSize)
+{
+    const int offset = kFileHeaderSize + kInfoHeaderSize + paletteSize * 4;
+    out.append("BM", 2);
+    put32(out, static_cast<quint32>(offset + imageSize));
+    put32(out, 0);
+    put32(out, static_cast<quint32>(offset));
+    put32(out, kInfoHeaderSize);
+    put32(out, static_cast<quint32>(width));
+    put32(out, static_cast<quint32>(height)); // positive: rows bottom-up
+    put16(out, 1);
+    put16(out, static_cast<quint16>(bits));
+    put32(out, 0); // uncompressed
+    put32(out, static_cast<quint32>(imageSize));
+    put32(out, 3780);
+    put32(out, 3780);
+    put32(out, static_cast<quint32>(paletteSize));
+    put32(out, 0);
+}
+
+struct Bmp {
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+    qsizetype pixels = 0; // where the rows start
+    qsizetype end = 0;    // where the file ends
+    int stride() const { return ((width * bits + 31) / 32) * 4; }
+};
+
+Bmp readBmp(const QByteArray& in, qsizetype at)
+{
+    if (at + kFileHeaderSize + kInfoHeaderSize > in.size() || in[at] != 'B' || in[at + 1] != 'M')
+        throw menu::EReadError("image list: a strip is not a BMP");
+    Bmp bmp;
+    bmp.end = at + get32(in, at + 2);
+    bmp.pixels = at + get32(in, at + 10);
+    if (get32(in, at + kFileHeaderSize) < kInfoHeaderSize)
+        throw menu::EReadError("image list: a strip has an unknown header");
+    bmp.width = static_cast<int>(get32(in, at + kFileHeaderSize + 4));
+    bmp.height = static_cast<int>(get32(in, at + kFileHeaderSize + 8));
+    bmp.bits = get16(in, at + kFileHeaderSize + 14);
+    if (get32(in, at + kFileHeaderSize + 16) != 0)
+        throw menu::EReadError("image list: a strip is compressed");
+    if (bmp.width <= 0 || bmp.height <= 0 || bmp.width > 4096 || bmp.height > 65536 ||
+        bmp.end > in.size() ||
+        bmp.pixels + static_cast<qsizetype>(bmp.stride()) * bmp.height > bmp.end)
+        throw menu::EReadError("image list: a strip is cut short");
+    return bmp;
+}
+
+} // namespace
+
+QByteArray WriteImageListStream(const ImageListStream& list, int room)
+{
+    const int count = static_cast<int>(list.images.size());
+    const int rows = (room + kImagesPerStripRow - 1) / kImagesPerStripRow;
+    const int stripWidth = list.width * kImagesPerStripRow;
+    const int stripHeight = list.height * rows;
+
+    QByteArray out;
+    out.append("IL", 2);
+    put16(out, kVersion);
+    put16(out, static_cast<quint16>(count));
+    put16(out, static_cast<quint16>(room));
+    put16(out, 20); // growth step
+    put16(out, static_cast<quint16>(list.width));
+    put16(out, static_cast<quint16>(list.height));
+    put32(out, kNoColour);
+    put16(out, kMasked | kDeviceDependentColour);
+    for (int i = 0; i < 4; ++i)
+        put16(out, 0xFFFF); // no overlay images
+
+    const int colourStride = stripWidth * 4;
+    QByteArray colour(colourStride * stripHeight, '\0');
+    const int maskStride = ((stripWidth + 31) / 32) * 4;
+    QByteArray mask(maskStride * stripHeight, '\0');
+    for (int i = 0; i < rows * kImagesPerStripRow; ++i) {
+        const int x0 = (i % kImagesPerStripRow) * list.width;
+        const int y0 = (i / kImagesPerStripRow) * list.height;
+        const QImage image =
+            i < count ? list.images[i].convertToFormat(QImage::Format_ARGB32) : QImage();
+        for (int y = 0; y < list.height; ++y) {
+            const int row = stripHeight - 1 - (y0 + y); // bottom-up
+            for (int x = 0; x < list.width; ++x) {
+                const bool opaque = !image.isNull() && qAlpha(image.pixel(x, y)) >= 128;
+                char* px = colour.data() + row * colourStride + (x0 + x) * 4;
+                if (opaque) {
+                    const QRgb rgb = image.pixel(x, y);
+                    px[0] = static_cast<char>(qBlue(rgb));
+                    px[1] = static_cast<char>(qGreen(rgb));
+                    px[2] = static_cast<char>(qRed(rgb));
+                } else {
+                    mask[row * maskStride + (x0 + x) / 8] |=
+                        static_cast<char>(0x80 >> ((x0 + x) % 8));
+                }
+            }
+        }
+    }
+    bmpHeaders(out, stripWidth, stripHeight, 32, 0, static_cast<int>(colour.size()));
+    out.append(colour);
+    bmpHeaders(out, stripWidth, stripHeight, 1, 2, static_cast<int>(mask.size()));
+    put32(out, 0x00000000); // 0: opaque
+    put32(out, 0x00FFFFFF); // 1: transparent
+    out.append(mask);
+    return out;
+}
+
+ImageListStream ReadImageListStream(const QByteArray& in)
+{
+    if (in.size() < kHeaderSize || in[0] != 'I' || in[1] != 'L')
+        throw menu::EReadError("image list: not an image list stream");
+    if (get16(in, 2) != kVersion)
+        throw menu::EReadError("image list: unknown version");
+    ImageListStream list;
+    const int count = get16(in, 4);
+    const int room = get16(in, 6);
+    list.width = get16(in, 10);
+    list.height = get16(in, 12);
+    if (count > room || list.width <= 0 || list.height <= 0 || list.width > 256 ||
+        list.height > 256)
+        throw menu::EReadError("image list: bad counts or image size");
+    if (!(get16(in, 20) & kMasked))
+        throw menu::EReadError("image list: the images have no masks");
+
+    const Bmp colour = readBmp(in, kHeaderSize);
+    const Bmp mask = readBmp(in, colour.end);
+    const int rows = (count + kImagesPerStripRow - 1) / kImagesPerStripRow;
+    for (const Bmp* strip : {&colour, &mask})
+        if (strip->width != list.width * kImagesPerStripRow || strip->height < list.height * rows)
+            throw menu::EReadError("image list: a strip does not hold every image");
+    if (colour.bits != 32 || mask.bits != 1 || mask.height != colour.height)
+        throw menu::EReadError("image list: strips of the wrong depth or size");
+
+    const int colourStride = colour.stride();
+    const int maskStride = mask.stride();
+    for (int i = 0; i < count; ++i) {
+        QImage image(list.width, list.height, QImage::Format_ARGB32);
+        const int x0 = (i % kImagesPerStripRow) * list.width;
+        const int y0 = (i / kImagesPerStripRow) * list.height;
+        for (int y = 0; y < list.height; ++y) {
+            const int row = colour.height - 1 - (y0 + y);
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const auto* px = reinterpret_cast<const uchar*>(in.constData() + colour.pixels +
+                                                            qsizetype(row) * colourStride);
+            const auto* bits = reinterpret_cast<const uchar*>(in.constData() + mask.pixels +
+                                                              qsizetype(row) * maskStride);
+            for (int x = 0; x < list.width; ++x) {
+                const int sx = x0 + x;
+                const bool transparent = bits[sx / 8] & (0x80 >> (sx % 8));
+                line[x] = transparent ? 0u : qRgb(px[sx * 4 + 2], px[sx * 4 + 1], px[sx * 4 + 0]);
+            }
+        }
+        list.images.push_back(image);
+    }
+    return list;
+}
+
+} // namespace images

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+
+namespace images {
+
+// The stored form of an image list: a 28-byte header (magic "IL", version 0x0101, image count,
+// room, growth step, image size, no background colour, masked, no overlays), then every image in
+// one 32-bit BMP strip four images wide, image i at column i mod 4 and row i div 4 from the top,
+// then the masks as a one-bit BMP strip of the same layout (a set bit is a transparent pixel).
+// Masked pixels are stored black; the fourth byte of every pixel is zero.
+struct ImageListStream {
+    int width = 16;
+    int height = 16;
+    QList<QImage> images; // ARGB32, alpha 0 (transparent) or 255 only
+};
+
+QByteArray WriteImageListStream(const ImageListStream& list, int room);
+// Throws menu::EReadError when the bytes are not such a stream or are cut short.
+ImageListStream ReadImageListStream(const QByteArray& bytes);
+
+inline constexpr int kImagesPerStripRow = 4;
+
+} // namespace images

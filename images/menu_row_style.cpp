@@ -1,0 +1,206 @@
+#include "menu_row_style.h"
+
+#include "image_list.h"
+#include "item_bitmap_image.h"
+#include "row_picture.h"
+
+#include <QPainter>
+#include <QStyleOptionMenuItem>
+#include <QWidget>
+
+namespace images {
+
+namespace {
+
+const OwnerDrawnRow* rowOf(const QWidget* widget)
+{
+    const auto* menu = dynamic_cast<const OwnerDrawnMenu*>(widget);
+    return menu ? menu->styledRow() : nullptr;
+}
+
+// Sizes of the system's own layout, given at 96 DPI and scaled with the screen's logical DPI.
+int scaled(int value, const QWidget* widget)
+{
+    const int dpi = widget ? widget->logicalDpiX() : 96;
+    return (value * dpi + 48) / 96;
+}
+
+constexpr int kRowPadding = 2;    // left and right of the row
+constexpr int kColumnPadding = 4; // around the picture in the image column
+constexpr int kTextGap = 4;       // between the image column and the caption
+constexpr int kShortcutGap = 12;  // between the caption and the shortcut column
+constexpr int kArrowWidth = 14;   // the submenu arrow's column
+constexpr int kTextPadding = 6;   // above and below the text
+constexpr int kSeparatorHeight = 7;
+
+} // namespace
+
+int MenuRowStyle::checkGlyph(const QWidget* widget) const
+{
+    return baseStyle()->pixelMetric(PM_IndicatorWidth, nullptr, widget);
+}
+
+int MenuRowStyle::imageColumnWidth(const QWidget* widget) const
+{
+    return std::max(checkGlyph(widget), 16) + scaled(kColumnPadding, widget);
+}
+
+QSize MenuRowStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                     const QSize& size, const QWidget* widget) const
+{
+    const OwnerDrawnRow* row = type == CT_MenuItem ? rowOf(widget) : nullptr;
+    if (!row || !row->wholeRow)
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (row->separator)
+        return {size.width(), scaled(kSeparatorHeight, widget)};
+    const int column = imageColumnWidth(widget);
+    const int width = scaled(kRowPadding, widget) * 2 + column + scaled(kTextGap, widget) +
+                      size.width() + scaled(kShortcutGap, widget) + scaled(kArrowWidth, widget);
+    const int height = std::max(option->fontMetrics.height() + scaled(kTextPadding, widget),
+                                std::max(checkGlyph(widget), 16) + scaled(kColumnPadding, widget));
+    return {width, height};
+}
+
+void MenuRowStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const
+{
+    const OwnerDrawnRow* row = element == CE_MenuItem ? rowOf(widget) : nullptr;
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (!row || !item) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    if (row->wholeRow) {
+        drawRow(*row, *item, *painter, widget);
+        return;
+    }
+    // The toolkit's row, with the record's picture in its check column instead of a mark.
+    QStyleOptionMenuItem plain(*item);
+    plain.checkType = QStyleOptionMenuItem::NotCheckable;
+    plain.checked = false;
+    QProxyStyle::drawControl(element, &plain, painter, widget);
+    const int column =
+        std::max(item->maxIconWidth, scaled(20, widget)) + scaled(kRowPadding, widget);
+    drawPicture(*row, *item,
+                QRect(item->rect.left(), item->rect.top(), column, item->rect.height()), *painter,
+                widget);
+}
+
+void MenuRowStyle::drawRow(const OwnerDrawnRow& row, const QStyleOptionMenuItem& option,
+                           QPainter& painter, const QWidget* widget) const
+{
+    const QRect rect = option.rect;
+    const QPalette& palette = option.palette;
+    if (row.separator) {
+        const int y = rect.center().y();
+        const int inset = scaled(kRowPadding, widget);
+        painter.setPen(palette.color(QPalette::Dark));
+        painter.drawLine(rect.left() + inset, y, rect.right() - inset, y);
+        painter.setPen(palette.color(QPalette::Light));
+        painter.drawLine(rect.left() + inset, y + 1, rect.right() - inset, y + 1);
+        return;
+    }
+    const bool selected = option.state.testFlag(State_Selected) && row.enabled;
+    if (selected)
+        painter.fillRect(rect, palette.brush(QPalette::Active, QPalette::Highlight));
+
+    const int padding = scaled(kRowPadding, widget);
+    const QRect column(rect.left() + padding, rect.top(), imageColumnWidth(widget), rect.height());
+    drawPicture(row, option, column, painter, widget);
+
+    const int arrow = scaled(kArrowWidth, widget);
+    const QRect text(column.right() + 1 + scaled(kTextGap, widget), rect.top(),
+                     rect.right() - padding - arrow - (column.right() + scaled(kTextGap, widget)),
+                     rect.height());
+    const QString label = option.text;
+    const qsizetype tab = label.indexOf(QLatin1Char('\t'));
+    const QPalette::ColorRole role = selected ? QPalette::HighlightedText : QPalette::Text;
+    int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+    flags |= styleHint(SH_UnderlineShortcut, &option, widget) ? Qt::TextShowMnemonic
+                                                              : Qt::TextHideMnemonic;
+    painter.setFont(option.font);
+    drawItemText(&painter, text, flags, palette, row.enabled, label.left(tab), role);
+    if (tab >= 0)
+        drawItemText(&painter, text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                     palette, row.enabled, label.mid(tab + 1), role);
+
+    if (option.menuItemType == QStyleOptionMenuItem::SubMenu) {
+        QStyleOption arrowOption(option);
+        arrowOption.rect = QRect(rect.right() - padding - arrow, rect.top(), arrow, rect.height());
+        if (selected)
+            arrowOption.palette.setColor(QPalette::ButtonText,
+                                         palette.color(QPalette::HighlightedText));
+        proxy()->drawPrimitive(PE_IndicatorArrowRight, &arrowOption, &painter, widget);
+    }
+}
+
+void MenuRowStyle::drawPicture(const OwnerDrawnRow& row, const QStyleOptionMenuItem& option,
+                               QRect column, QPainter& painter, const QWidget* widget) const
+{
+    const QPalette& palette = option.palette;
+    const int listCount = row.images ? row.images->Count() : 0;
+    const RowPicture picture = PictureOf(row.images != nullptr, listCount, row.imageIndex,
+                                         row.checked, row.radio, !row.bitmap.isNull());
+    const int glyph = checkGlyph(widget);
+    switch (picture) {
+    case RowPicture::None: break;
+    case RowPicture::ListImage: {
+        const QSize size(row.images->Width(), row.images->Height());
+        const QPoint at(column.left() + (column.width() - size.width()) / 2,
+                        column.top() + (column.height() - size.height()) / 2);
+        if (row.checked) {
+            // The checked-item background: a sunken box around the picture.
+            const QRect box = QRect(at, size).adjusted(-2, -2, 2, 2);
+            painter.fillRect(box, palette.brush(QPalette::Midlight));
+            painter.setPen(palette.color(QPalette::Dark));
+            painter.drawLine(box.topLeft(), box.topRight());
+            painter.drawLine(box.topLeft(), box.bottomLeft());
+            painter.setPen(palette.color(QPalette::Light));
+            painter.drawLine(box.bottomLeft(), box.bottomRight());
+            painter.drawLine(box.topRight(), box.bottomRight());
+        }
+        row.images->Draw(painter, at, row.imageIndex, row.enabled, palette.color(QPalette::Light),
+                         palette.color(QPalette::Dark));
+        break;
+    }
+    case RowPicture::CheckMark:
+    case RowPicture::RadioMark: {
+        QStyleOptionMenuItem mark(option);
+        mark.rect = QRect(column.left() + (column.width() - glyph) / 2,
+                          column.top() + (column.height() - glyph) / 2, glyph, glyph);
+        mark.state |= State_On;
+        mark.checkType = picture == RowPicture::RadioMark ? QStyleOptionMenuItem::Exclusive
+                                                          : QStyleOptionMenuItem::NonExclusive;
+        mark.checked = true;
+        if (option.state.testFlag(State_Selected) && row.enabled)
+            mark.palette.setColor(QPalette::Text, palette.color(QPalette::HighlightedText));
+        if (picture == RowPicture::RadioMark) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(mark.palette.color(row.enabled ? QPalette::Active : QPalette::Disabled,
+                                                QPalette::Text));
+            const int inset = glyph / 3;
+            painter.drawEllipse(QRectF(mark.rect.adjusted(inset, inset, -inset, -inset)));
+            painter.restore();
+        } else {
+            proxy()->drawPrimitive(PE_IndicatorMenuCheckMark, &mark, &painter, widget);
+        }
+        break;
+    }
+    case RowPicture::Bitmap: {
+        const QSize box = ItemBitmapBox(row.bitmap.size(), glyph);
+        const QRect target(column.left() + (column.width() - box.width()) / 2,
+                           column.top() + (column.height() - box.height()) / 2, box.width(),
+                           box.height());
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(target,
+                          row.bitmap.scaled(box, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        painter.restore();
+        break;
+    }
+    }
+}
+
+} // namespace images

@@ -1,0 +1,258 @@
+// Build-time tool for the pictures:
+//   imagetool imagelist OUT ART_DIR COUNT ROOM   the stored image list from ART_DIR/NNN.xpm
+//   imagetool bitmap core|info IN OUT.bmp        a 24-bit BMP with the given header form
+//   imagetool icon OUT.ico OUT.png               the application icon (four sizes, and 256 px)
+//   imagetool sheet OUT.png ART_DIR COUNT        a contact sheet of the image list for review
+#include "image_list_stream.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtEndian>
+#include <cstdio>
+
+namespace {
+
+[[noreturn]] void fail(const QString& message)
+{
+    std::fprintf(stderr, "imagetool: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+QImage loadCell(const QString& dir, int index)
+{
+    const QString path = QStringLiteral("%1/%2.xpm").arg(dir).arg(index, 3, 10, QLatin1Char('0'));
+    if (!QFile::exists(path))
+        return {};
+    QImage image(path);
+    if (image.isNull() || image.size() != QSize(16, 16))
+        fail(path + " is not a 16x16 XPM image");
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        fail("cannot write " + path);
+}
+
+void put16(QByteArray& out, quint32 v)
+{
+    char b[2];
+    qToLittleEndian(static_cast<quint16>(v), b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray& out, quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+// A 24-bit uncompressed BMP, with the 12-byte core header or the 40-byte info header.
+QByteArray bitmapFile(const QImage& source, bool core)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int stride = ((image.width() * 24 + 31) / 32) * 4;
+    const int header = core ? 12 : 40;
+    QByteArray out("BM");
+    put32(out, 14 + header + stride * image.height());
+    put32(out, 0);
+    put32(out, 14 + header);
+    put32(out, header);
+    if (core) {
+        put16(out, image.width());
+        put16(out, image.height());
+        put16(out, 1);
+        put16(out, 24);
+    } else {
+        put32(out, image.width());
+        put32(out, image.height());
+        put16(out, 1);
+        put16(out, 24);
+        for (int i = 0; i < 6; ++i)
+            put32(out, i == 2 || i == 3 ? 2835 : (i == 1 ? stride * image.height() : 0));
+    }
+    for (int y = image.height() - 1; y >= 0; --y) {
+        QByteArray row;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            row.append(static_cast<char>(qBlue(p)));
+            row.append(static_cast<char>(qGreen(p)));
+            row.append(static_cast<char>(qRed(p)));
+        }
+        row.append(QByteArray(stride - row.size(), '\0'));
+        out.append(row);
+    }
+    return out;
+}
+
+// A round red button with a silver rim and white lettering.
+QImage drawIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF outer(0.5, 0.5, size - 1.0, size - 1.0);
+    QLinearGradient rim(outer.topLeft(), outer.bottomRight());
+    rim.setColorAt(0, QColor(0xF4, 0xF4, 0xF6));
+    rim.setColorAt(0.5, QColor(0xA8, 0xAC, 0xB4));
+    rim.setColorAt(1, QColor(0x70, 0x74, 0x7C));
+    p.setPen(QPen(QColor(0x50, 0x54, 0x5A), std::max(1.0, size / 48.0)));
+    p.setBrush(rim);
+    p.drawEllipse(outer);
+    const qreal inset = std::max(1.5, size * 0.12);
+    const QRectF face = outer.adjusted(inset, inset, -inset, -inset);
+    QRadialGradient red(face.center() - QPointF(face.width() / 5, face.height() / 5),
+                        face.width() * 0.75);
+    red.setColorAt(0, QColor(0xF0, 0x50, 0x48));
+    red.setColorAt(1, QColor(0xA8, 0x10, 0x10));
+    p.setPen(Qt::NoPen);
+    p.setBrush(red);
+    p.drawEllipse(face);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(std::max(6, static_cast<int>(face.height() * (size < 24 ? 0.62 : 0.44))));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(face, Qt::AlignCenter, size < 24 ? QStringLiteral("M") : QStringLiteral("MB"));
+    return image;
+}
+
+// An icon file: 32-bit images with their one-bit masks, and the largest as PNG.
+QByteArray iconFile(const QList<QImage>& images, const QByteArray& png256)
+{
+    const int count = static_cast<int>(images.size()) + 1;
+    QList<QByteArray> entries;
+    for (const QImage& image : images) {
+        const int size = image.width();
+        QByteArray data;
+        put32(data, 40);
+        put32(data, size);
+        put32(data, size * 2); // colour and mask
+        put16(data, 1);
+        put16(data, 32);
+        for (int i = 0; i < 6; ++i)
+            put32(data, 0);
+        for (int y = size - 1; y >= 0; --y)
+            for (int x = 0; x < size; ++x)
+                put32(data, image.pixel(x, y)); // BGRA in memory order
+        const int maskStride = ((size + 31) / 32) * 4;
+        for (int y = size - 1; y >= 0; --y) {
+            QByteArray row(maskStride, '\0');
+            for (int x = 0; x < size; ++x)
+                if (qAlpha(image.pixel(x, y)) == 0)
+                    row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            data.append(row);
+        }
+        entries.push_back(data);
+    }
+    entries.push_back(png256);
+
+    QByteArray out;
+    put16(out, 0);
+    put16(out, 1);
+    put16(out, count);
+    int offset = 6 + 16 * count;
+    for (int i = 0; i < count; ++i) {
+        const int size = i < images.size() ? images[i].width() : 256;
+        out.append(static_cast<char>(size == 256 ? 0 : size));
+        out.append(static_cast<char>(size == 256 ? 0 : size));
+        out.append('\0');
+        out.append('\0');
+        put16(out, 1);
+        put16(out, 32);
+        put32(out, entries[i].size());
+        put32(out, offset);
+        offset += entries[i].size();
+    }
+    for (const QByteArray& entry : entries)
+        out.append(entry);
+    return out;
+}
+
+QImage contactSheet(const QString& dir, int count)
+{
+    constexpr int kScale = 4, kCell = 16 * kScale, kLabel = 34, kColumns = 8, kGap = 8;
+    const int rows = (count + kColumns - 1) / kColumns;
+    QImage sheet((kLabel + kCell + kGap) * kColumns + kGap, (kCell + kGap) * rows + kGap,
+                 QImage::Format_RGB32);
+    sheet.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPainter p(&sheet);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(13);
+    p.setFont(font);
+    for (int i = 0; i < count; ++i) {
+        const int x = kGap + (i % kColumns) * (kLabel + kCell + kGap);
+        const int y = kGap + (i / kColumns) * (kCell + kGap);
+        p.setPen(Qt::black);
+        p.drawText(QRect(x, y, kLabel - 4, kCell), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(i));
+        const QRect cell(x + kLabel, y, kCell, kCell);
+        for (int cy = 0; cy < 16; cy += 2) // a checkerboard shows what is transparent
+            for (int cx = 0; cx < 16; cx += 2)
+                p.fillRect(cell.x() + cx * kScale, cell.y() + cy * kScale, 2 * kScale, 2 * kScale,
+                           ((cx + cy) / 2) % 2 ? QColor(0xC8, 0xC8, 0xC8) : Qt::white);
+        const QImage image = loadCell(dir, i);
+        if (!image.isNull())
+            p.drawImage(cell,
+                        image.scaled(kCell, kCell, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        else
+            p.fillRect(cell, QColor(0xE0, 0xE0, 0xE8));
+    }
+    return sheet;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const QStringList args = application.arguments().mid(1);
+    const QString command = args.value(0);
+    if (command == "imagelist" && args.size() == 5) {
+        images::ImageListStream list;
+        const int count = args[3].toInt();
+        for (int i = 0; i < count; ++i) {
+            QImage image = loadCell(args[2], i);
+            if (image.isNull()) {
+                image = QImage(16, 16, QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+            }
+            list.images.push_back(image);
+        }
+        writeFile(args[1], images::WriteImageListStream(list, args[4].toInt()));
+    } else if (command == "bitmap" && args.size() == 4) {
+        const QImage image(args[2]);
+        if (image.isNull())
+            fail("cannot read " + args[2]);
+        writeFile(args[3], bitmapFile(image, args[1] == "core"));
+    } else if (command == "icon" && args.size() == 3) {
+        QList<QImage> sizes;
+        for (int size : {16, 24, 32, 48})
+            sizes.push_back(drawIcon(size));
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            drawIcon(256).save(&buffer, "PNG");
+        }
+        writeFile(args[1], iconFile(sizes, png));
+        writeFile(args[2], png);
+    } else if (command == "sheet" && args.size() == 4) {
+        if (!contactSheet(args[2], args[3].toInt()).save(args[1], "PNG"))
+            fail("cannot write " + args[1]);
+    } else {
+        fail("usage: imagelist OUT DIR COUNT ROOM | bitmap core|info IN OUT | icon OUT.ico OUT.png "
+             "| sheet OUT DIR COUNT");
+    }
+    return 0;
+}
