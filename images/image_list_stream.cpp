@@ -162,7 +162,7 @@ ImageListStream ReadImageListStream(const QByteArray& in)
     if (count > room || list.width <= 0 || list.height <= 0 || list.width > 256 ||
         list.height > 256)
         throw menu::EReadError("image list: bad counts or image size");
-    if (!(get16(in, 20) & kMasked))
+    if (!(get16(in, 18) & kMasked))
         throw menu::EReadError("image list: the images have no masks");
 
     const Bmp colour = readBmp(in, kHeaderSize);

@@ -1,0 +1,644 @@
+// The menu pictures as a person sees them, grabbed from the real menus of both programs on the
+// offscreen platform: list images through their masks, disabled images embossed, the records' own
+// bitmaps without their transparent colour, one image column for every row of iconbench, marks,
+// out-of-range indexes, and rows at a higher pixel density.
+//
+// Pixel checks compare picture areas, never whole rows, so that they do not depend on fonts:
+// a picture is found by exact match anywhere in its row, and a caption's place is the first
+// column holding a text-coloured pixel.
+//
+// Density: the programs switch Qt's own scaling off, so the screen's logical DPI reaches the
+// widgets as it is; on the offscreen platform QT_FONT_DPI sets it (QT_FONT_DPI=144 gives
+// logicalDpiX() 144 at a device pixel ratio of 1). The suite runs once at 96 DPI and once under
+// QT_FONT_DPI=144. Set BENCH_PICTURES_DUMP to a folder to keep the grabbed rows as PNG files.
+#include "definition_reader.h"
+#include "form32.h"
+#include "image_list.h"
+#include "item_bitmap_image.h"
+#include "menu_binding.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QtTest>
+#include <optional>
+
+using menu::TMenuItem;
+
+namespace {
+
+enum class Program { Icon, Plain };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Program)
+
+namespace {
+
+QImage bitmapFile(const char* name)
+{
+    QFile file(QStringLiteral(":/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no resource %s", name);
+    const QByteArray bytes = file.readAll();
+    menu::ItemBitmap bitmap;
+    bitmap.file.assign(bytes.begin(), bytes.end());
+    bitmap.width = 18;
+    bitmap.height = 18;
+    return images::DecodeItemBitmap(bitmap);
+}
+
+int distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
+}
+
+// Where `picture` (alpha 0 or 255) appears in `image` exactly, its transparent pixels showing
+// `ground`; with no ground given, its transparent pixels may show anything.
+QList<QPoint> findPicture(const QImage& image, const QImage& picture, std::optional<QRgb> ground)
+{
+    QList<QPoint> found;
+    for (int y = 0; y + picture.height() <= image.height(); ++y)
+        for (int x = 0; x + picture.width() <= image.width(); ++x) {
+            bool same = true;
+            for (int py = 0; same && py < picture.height(); ++py)
+                for (int px = 0; same && px < picture.width(); ++px) {
+                    const QRgb want = picture.pixel(px, py);
+                    const QRgb got = image.pixel(x + px, y + py) | 0xFF000000;
+                    if (qAlpha(want) != 0)
+                        same = got == (want | 0xFF000000);
+                    else if (ground)
+                        same = got == (*ground | 0xFF000000);
+                }
+            if (same)
+                found.push_back(QPoint(x, y));
+        }
+    return found;
+}
+
+// The picture a disabled image becomes on `ground`: each opaque pixel that is not white in
+// `shadow` at its place, and in `highlight` one pixel right and below where no shadow lies.
+QImage embossed(const QImage& image, QRgb highlight, QRgb shadow, QRgb ground)
+{
+    const auto inked = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+            return false;
+        const QRgb p = image.pixel(x, y);
+        return qAlpha(p) != 0 && (p | 0xFF000000) != 0xFFFFFFFF;
+    };
+    QImage out(image.width() + 1, image.height() + 1, QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            out.setPixel(x, y,
+                         inked(x, y)           ? shadow | 0xFF000000
+                         : inked(x - 1, y - 1) ? highlight | 0xFF000000
+                                               : ground | 0xFF000000);
+    return out;
+}
+
+} // namespace
+
+class TestMenuPictures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void exitShowsItsImage_data();
+    void exitShowsItsImage();
+    void disabledImagesEmbossed_data();
+    void disabledImagesEmbossed();
+    void ownBitmaps_data();
+    void ownBitmaps();
+    void keepsNearWhiteOfTheKey_data();
+    void keepsNearWhiteOfTheKey();
+    void captionsLineUp();
+    void radioMarkWithoutImage();
+    void indexOutOfRangeShowsNothing_data();
+    void indexOutOfRangeShowsNothing();
+    void checkedRowKeepsItsImage();
+    void plainShowsNoListImages();
+    void listImagesAtScreenDensity();
+
+private:
+    app::TForm32& open(Program program);
+    TMenuItem& item(const char* name) const;
+    QAction* action(const char* name) const;
+    QMenu* show(const char* owner);
+    QImage grabRow(QMenu* menu, const char* name, bool highlighted = false);
+    QRgb ground(QMenu* menu, bool highlighted) const;
+    QRgb text(QMenu* menu, bool highlighted) const;
+    int captionStart(const QImage& row, int from, QRgb textColour) const;
+    struct Column {
+        int left;  // inside the menu's frame
+        int right; // before the captions
+    };
+    Column imageColumn(QMenu* menu);
+    void dump(const QImage& image, const QString& name) const;
+
+    std::string definitionText_;
+    std::unique_ptr<app::TForm32> form_;
+};
+
+void TestMenuPictures::initTestCase()
+{
+    QFile file(BENCH_DEFINITION_FILE);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    definitionText_ = file.readAll().toStdString();
+    const QByteArray dpi = qgetenv("QT_FONT_DPI");
+    if (!dpi.isEmpty())
+        QCOMPARE(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()), dpi.toInt());
+    QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
+}
+
+void TestMenuPictures::cleanup()
+{
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    form_.reset();
+}
+
+// iconbench: the definition with the program's addition that brings the image list; plainbench:
+// the definition alone.
+app::TForm32& TestMenuPictures::open(Program program)
+{
+    menu::Definition definition =
+        menu::ReadDefinition(definitionText_, "form32.dfm", app::ResourceFiles());
+    if (program == Program::Icon) {
+        QFile overlay(QStringLiteral(":/TFORM32.inherited"));
+        if (!overlay.open(QIODevice::ReadOnly))
+            qFatal("no overlay resource");
+        menu::ApplyOverlay(definition, overlay.readAll().toStdString(), "TFORM32.inherited",
+                           app::ResourceFiles());
+    }
+    form_ = std::make_unique<app::TForm32>(definition);
+    if ((program == Program::Icon) != (form_->MainMenu1().Images() != nullptr))
+        qFatal("the image list is bound in the wrong program");
+    return *form_;
+}
+
+TMenuItem& TestMenuPictures::item(const char* name) const
+{
+    TMenuItem* found = form_->FindComponent(name);
+    if (!found)
+        qFatal("no record %s", name);
+    return *found;
+}
+
+QAction* TestMenuPictures::action(const char* name) const
+{
+    return form_->Binding().actionOf(item(name));
+}
+
+QMenu* TestMenuPictures::show(const char* owner)
+{
+    QMenu* menu = form_->Binding().menuOf(item(owner));
+    if (!menu)
+        qFatal("no menu for %s", owner);
+    menu->popup(QPoint(20, 20));
+    if (!QTest::qWaitForWindowExposed(menu))
+        qWarning("menu %s not exposed", owner);
+    return menu;
+}
+
+QImage TestMenuPictures::grabRow(QMenu* menu, const char* name, bool highlighted)
+{
+    QAction* row = action(name);
+    menu->setActiveAction(highlighted ? row : nullptr);
+    const QImage image =
+        menu->grab(menu->actionGeometry(row)).toImage().convertToFormat(QImage::Format_RGB32);
+    dump(image, QString("%1%2").arg(name, highlighted ? "-highlighted" : ""));
+    return image;
+}
+
+QRgb TestMenuPictures::ground(QMenu* menu, bool highlighted) const
+{
+    // What an empty part of a row shows: the menu's own background, or the highlight.
+    if (highlighted)
+        return menu->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QImage panel = menu->grab(QRect(0, 0, menu->width(), 6)).toImage();
+    return panel.pixel(menu->width() / 2, 3) | 0xFF000000;
+}
+
+QRgb TestMenuPictures::text(QMenu* menu, bool highlighted) const
+{
+    return menu->palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text).rgb();
+}
+
+// The first column at or right of `from` with a pixel near the text colour; -1 if none.
+int TestMenuPictures::captionStart(const QImage& row, int from, QRgb textColour) const
+{
+    for (int x = std::max(0, from); x < row.width(); ++x)
+        for (int y = 0; y < row.height(); ++y)
+            if (distance(row.pixel(x, y), textColour) < 96)
+                return x;
+    return -1;
+}
+
+// The part of the rows of `menu` left of their captions, measured on a row without a picture:
+// from inside the menu's frame to the column before the caption.
+TestMenuPictures::Column TestMenuPictures::imageColumn(QMenu* menu)
+{
+    const QRgb back = ground(menu, false);
+    for (QAction* row : menu->actions()) {
+        const TMenuItem* record = form_->Binding().itemOf(row);
+        if (row->isSeparator() || !row->isVisible() || !record || record->ImageIndex() >= 0 ||
+            record->HasBitmap() || record->Checked())
+            continue;
+        const QImage image = menu->grab(menu->actionGeometry(row)).toImage();
+        int left = 0;
+        while (left < image.width() && (image.pixel(left, image.height() / 2) | 0xFF000000) != back)
+            ++left;
+        // First letters differ in their side bearings by up to two pixels.
+        return {left, captionStart(image, 0, text(menu, false)) - 3};
+    }
+    qFatal("no row without a picture");
+}
+
+// Every pixel of the image column of `row`, but for a pixel-wide edge where the toolkit may draw
+// the outline of a highlight.
+template <typename Visit> void forEachInColumn(const QImage& row, int left, int right, Visit visit)
+{
+    for (int y = 1; y < row.height() - 1; ++y)
+        for (int x = left + 1; x < right; ++x)
+            visit(x, y, row.pixel(x, y) | 0xFF000000);
+}
+
+// The first pixel of the image column of `row` for which `wrong` holds, as text; empty if none.
+template <typename Wrong> QString firstWrong(const QImage& row, int left, int right, Wrong wrong)
+{
+    QString found;
+    forEachInColumn(row, left, right, [&](int x, int y, QRgb p) {
+        if (found.isEmpty() && wrong(x, y, p))
+            found = QString("(%1,%2) is %3").arg(x).arg(y).arg(p, 8, 16, QLatin1Char('0'));
+    });
+    return found;
+}
+
+void TestMenuPictures::dump(const QImage& image, const QString& name) const
+{
+    static int serial = 0;
+    const QString folder = qEnvironmentVariable("BENCH_PICTURES_DUMP");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QString tag = QTest::currentDataTag() ? QTest::currentDataTag() : "";
+    const QString file = QString("%1-%2-%3-%4-%5dpi.png")
+                             .arg(++serial, 3, 10, QLatin1Char('0'))
+                             .arg(QTest::currentTestFunction(), tag, name)
+                             .arg(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()));
+    image.save(folder + "/" + QString(file).replace(QRegularExpression("[^A-Za-z0-9.-]"), "_"));
+}
+
+void TestMenuPictures::exitShowsItsImage_data()
+{
+    QTest::addColumn<bool>("highlighted");
+    QTest::newRow("plain row") << false;
+    QTest::newRow("highlighted") << true;
+}
+
+// Image 20 pixel for pixel, its masked pixels showing the row's background, the highlight
+// included; vertically centred, and left of the caption.
+void TestMenuPictures::exitShowsItsImage()
+{
+    QFETCH(bool, highlighted);
+    const app::TForm32& form = open(Program::Icon);
+    QMenu* menu = show("File1");
+    const QImage row = grabRow(menu, "Quit1", highlighted);
+    const QImage& picture = form.MenuImages()->Image(20);
+    const QList<QPoint> at = findPicture(row, picture, ground(menu, highlighted));
+    QCOMPARE(at.size(), 1);
+    const int above = at[0].y();
+    const int below = row.height() - at[0].y() - 16;
+    QVERIFY2(std::abs(above - below) <= 1,
+             qPrintable(QString("%1 above, %2 below").arg(above).arg(below)));
+    QVERIFY(captionStart(row, at[0].x() + 16, text(menu, highlighted)) > at[0].x() + 16);
+}
+
+void TestMenuPictures::disabledImagesEmbossed_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("highlighted");
+
+    QTest::newRow("Reopen") << "File1"
+                            << "Reopenproject1" << 5 << false;
+    QTest::newRow("Reopen, highlighted") << "File1"
+                                         << "Reopenproject1" << 5 << true;
+    QTest::newRow("Reorder") << "VariableMenu"
+                             << "Reorder1" << 25 << false;
+    QTest::newRow("Reorder, highlighted") << "VariableMenu"
+                                          << "Reorder1" << 25 << true;
+}
+
+// Only the palette's Light and Dark and the background inside the picture: the emboss of the
+// image's shape, never its own colours. The menu gets a Light that differs from its background,
+// so that the lower-right edge of the emboss shows.
+void TestMenuPictures::disabledImagesEmbossed()
+{
+    QFETCH(QString, owner);
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(bool, highlighted);
+
+    const app::TForm32& form = open(Program::Icon);
+    QMenu* menu = form_->Binding().menuOf(item(qPrintable(owner)));
+    QPalette palette = menu->palette();
+    palette.setColor(QPalette::Light, QColor(0xF0, 0xD8, 0xA0));
+    menu->setPalette(palette);
+    show(qPrintable(owner));
+    QAction* row = action(qPrintable(name));
+    QVERIFY(!row->isEnabled());
+    const QImage image = grabRow(menu, qPrintable(name), highlighted);
+    // Qt's Fusion look never highlights a disabled row; where a look does, the picture is the same
+    // on the highlight.
+    const bool shownHighlighted = menu->activeAction() == row;
+    const QImage& picture = form.MenuImages()->Image(index);
+    const QImage expected = embossed(
+        picture, palette.color(QPalette::Disabled, QPalette::Light).rgb(),
+        palette.color(QPalette::Disabled, QPalette::Dark).rgb(), ground(menu, shownHighlighted));
+    QCOMPARE(findPicture(image, expected, std::nullopt).size(), 1);
+    QVERIFY(findPicture(image, picture, std::nullopt).isEmpty());
+}
+
+void TestMenuPictures::ownBitmaps_data()
+{
+    QTest::addColumn<Program>("program");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("iconbench, Expand All") << Program::Icon << "Expandall2"
+                                           << "expandall.bmp";
+    QTest::newRow("iconbench, Collapse All") << Program::Icon << "Collapseall2"
+                                             << "collapseall.bmp";
+    QTest::newRow("plainbench, Expand All") << Program::Plain << "Expandall2"
+                                            << "expandall.bmp";
+    QTest::newRow("plainbench, Collapse All") << Program::Plain << "Collapseall2"
+                                              << "collapseall.bmp";
+}
+
+// The bitmap without its magenta, unsmoothed: only its own colours in a box that is 16x16 where
+// the check-mark glyph is at most 18 pixels; where the glyph is larger, the bitmap itself 1:1.
+// The same highlighted or not.
+void TestMenuPictures::ownBitmaps()
+{
+    QFETCH(Program, program);
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+
+    open(program);
+    QMenu* menu = show("RecordMenu");
+    const Column column = imageColumn(menu);
+    const QImage bitmap = bitmapFile(qPrintable(file));
+    QSet<QRgb> colours;
+    QRect opaque;
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 18; ++x)
+            if (qAlpha(bitmap.pixel(x, y))) {
+                colours.insert(bitmap.pixel(x, y) | 0xFF000000);
+                opaque |= QRect(x, y, 1, 1);
+            }
+    const int glyph = menu->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, menu);
+    const int side = glyph <= 18 ? 16 : 18;
+    const QSize extent(qRound(opaque.width() * side / 18.0), qRound(opaque.height() * side / 18.0));
+    dump(menu->grab().toImage(), "menu");
+
+    for (bool highlighted : {false, true}) {
+        const QImage row = grabRow(menu, qPrintable(name), highlighted);
+        const QRgb back = ground(menu, highlighted);
+        // Magenta is no colour of the bitmap once decoded.
+        const QString stray = firstWrong(row, column.left, column.right, [&](int, int, QRgb p) {
+            return p != back && !colours.contains(p);
+        });
+        QVERIFY2(stray.isEmpty(), qPrintable(stray + ", no colour of the bitmap"));
+        QRect box;
+        forEachInColumn(row, column.left, column.right, [&](int x, int y, QRgb p) {
+            if (p != back)
+                box |= QRect(x, y, 1, 1);
+        });
+        // The bitmap's opaque part, stretched to the box: a row or column more or less.
+        QVERIFY2(std::abs(box.width() - extent.width()) <= 1 &&
+                     std::abs(box.height() - extent.height()) <= 1,
+                 qPrintable(QString("picture %1x%2, the bitmap's stretched to %3x%4")
+                                .arg(box.width())
+                                .arg(box.height())
+                                .arg(extent.width())
+                                .arg(extent.height())));
+        if (side == 18)
+            QCOMPARE(findPicture(row, bitmap, back).size(), 1);
+    }
+}
+
+void TestMenuPictures::keepsNearWhiteOfTheKey_data()
+{
+    QTest::addColumn<Program>("program");
+    QTest::newRow("iconbench") << Program::Icon;
+    QTest::newRow("plainbench") << Program::Plain;
+}
+
+// White is left out of the key, its near-white pixels stay: on a highlight, where white would
+// show as such, and the near-white ones are seen.
+void TestMenuPictures::keepsNearWhiteOfTheKey()
+{
+    QFETCH(Program, program);
+    open(program);
+    QMenu* menu = show("AISettings1");
+    const Column column = imageColumn(menu);
+    const QImage row = grabRow(menu, "APIkeysettings1", true);
+    int nearWhite = 0;
+    int gold = 0;
+    const QString white = firstWrong(row, column.left, column.right,
+                                     [](int, int, QRgb p) { return p == qRgb(255, 255, 255); });
+    QVERIFY2(white.isEmpty(), qPrintable(white));
+    forEachInColumn(row, column.left, column.right, [&](int, int, QRgb p) {
+        nearWhite += p == qRgb(0xFC, 0xFC, 0xF8) || p == qRgb(0xF8, 0xF8, 0xF8);
+        gold += p == qRgb(0xD8, 0xA8, 0x20);
+    });
+    QVERIFY2(nearWhite >= 6, qPrintable(QString::number(nearWhite)));
+    QVERIFY2(gold >= 20, qPrintable(QString::number(gold)));
+}
+
+// In iconbench every row keeps the image column: "Append" (no picture), "Find Duplicates..."
+// (image 131) and "Expand All" (its own bitmap) start their captions at one place.
+void TestMenuPictures::captionsLineUp()
+{
+    const app::TForm32& form = open(Program::Icon);
+    QMenu* menu = show("RecordMenu");
+    const QRgb back = ground(menu, false);
+    const QRgb ink = text(menu, false);
+    const QImage append = grabRow(menu, "Append2");
+    const QImage duplicates = grabRow(menu, "FindDuplicatesCmd");
+    const QImage expand = grabRow(menu, "Expandall2");
+
+    const QList<QPoint> image = findPicture(duplicates, form.MenuImages()->Image(131), back);
+    QCOMPARE(image.size(), 1);
+    dump(menu->grab().toImage(), "menu");
+    // Right of both pictures: the bitmap's box (16 or 18 wide) shares the image's centre.
+    const int column = image[0].x() + 18;
+
+    const int a = captionStart(append, 1, ink);
+    const int d = captionStart(duplicates, column, ink);
+    const int e = captionStart(expand, column, ink);
+    QVERIFY2(
+        a > image[0].x() + 16,
+        qPrintable(
+            QString("Append's caption at %1, the image up to %2").arg(a).arg(image[0].x() + 16)));
+    // The first letters A, F and E differ in their side bearings by a pixel at most.
+    QVERIFY2(
+        std::abs(a - d) <= 1 && std::abs(a - e) <= 1,
+        qPrintable(QString("Append %1, Find Duplicates %2, Expand All %3").arg(a).arg(d).arg(e)));
+}
+
+// A checked radio row without a picture shows a round mark in the image column; unchecked
+// through the model, the column is empty.
+void TestMenuPictures::radioMarkWithoutImage()
+{
+    open(Program::Icon);
+    QMenu* menu = show("Menu1");
+    const Column column = imageColumn(menu);
+    const QRgb ink = text(menu, false);
+    const auto mark = [&](const QImage& row) {
+        QRect box;
+        int count = 0;
+        forEachInColumn(row, column.left, column.right, [&](int x, int y, QRgb p) {
+            if (distance(p, ink) < 96) {
+                box |= QRect(x, y, 1, 1);
+                ++count;
+            }
+        });
+        return std::pair(box, count);
+    };
+    QVERIFY(item("Full1").Checked());
+    QVERIFY(item("Full1").RadioItem());
+    const auto [box, count] = mark(grabRow(menu, "Full1"));
+    QVERIFY2(count >= 9, qPrintable(QString::number(count)));
+    // Round, not a tick: as wide as high, and filled.
+    QVERIFY2(std::abs(box.width() - box.height()) <= 1,
+             qPrintable(QString("%1x%2").arg(box.width()).arg(box.height())));
+    QVERIFY2(
+        count * 2 >= box.width() * box.height(),
+        qPrintable(QString("%1 pixels in %2x%3").arg(count).arg(box.width()).arg(box.height())));
+
+    item("Full1").SetChecked(false);
+    QCOMPARE(mark(grabRow(menu, "Full1")).second, 0);
+}
+
+void TestMenuPictures::indexOutOfRangeShowsNothing_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("190") << 190;
+    QTest::newRow("191, a cell of the stream's room") << 191;
+    QTest::newRow("5000") << 5000;
+    QTest::newRow("-1") << -1;
+}
+
+// "Exit" given an index past the list: the row repaints with an empty image column and its
+// caption where it was.
+void TestMenuPictures::indexOutOfRangeShowsNothing()
+{
+    QFETCH(int, index);
+    open(Program::Icon);
+    QMenu* menu = show("File1");
+    const QRgb back = ground(menu, false);
+    const Column column = imageColumn(menu);
+    const int caption = captionStart(grabRow(menu, "Quit1"), column.right + 1, text(menu, false));
+    item("Quit1").SetImageIndex(index);
+    const QImage row = grabRow(menu, "Quit1");
+    const QString shown =
+        firstWrong(row, column.left, column.right, [&](int, int, QRgb p) { return p != back; });
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    QCOMPARE(captionStart(row, 1, text(menu, false)), caption);
+}
+
+// A checked row with a list image: the image through its mask on one checked background that is
+// not the row's, and no mark anywhere in the column.
+void TestMenuPictures::checkedRowKeepsItsImage()
+{
+    const app::TForm32& form = open(Program::Icon);
+    QMenu* menu = show("File1");
+    const QRgb back = ground(menu, false);
+    const Column column = imageColumn(menu);
+    const QImage& picture = form.MenuImages()->Image(3);
+    QCOMPARE(findPicture(grabRow(menu, "Newproject1"), picture, back).size(), 1);
+
+    item("Newproject1").SetChecked(true);
+    QVERIFY(action("Newproject1")->isChecked());
+    const QImage row = grabRow(menu, "Newproject1");
+    const QList<QPoint> at = findPicture(row, picture, std::nullopt);
+    QCOMPARE(at.size(), 1);
+    QSet<QRgb> under;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (!qAlpha(picture.pixel(x, y)))
+                under.insert(row.pixel(at[0].x() + x, at[0].y() + y) | 0xFF000000);
+    QCOMPARE(under.size(), 1);
+    QVERIFY(*under.begin() != back);
+    // Nothing text-coloured around the picture: no mark.
+    const QRect inside(at[0], QSize(16, 16));
+    const QString mark = firstWrong(row, column.left, column.right, [&](int x, int y, QRgb p) {
+        return !inside.contains(x, y) && distance(p, text(menu, false)) < 96;
+    });
+    QVERIFY2(mark.isEmpty(), qPrintable(mark));
+}
+
+// plainbench: no list; the rows of records that name an image look like rows without a picture.
+void TestMenuPictures::plainShowsNoListImages()
+{
+    open(Program::Plain);
+    int naming = 0;
+    for (const char* owner : {"File1", "RecordMenu", "VariableMenu", "CodeMenu", "AISettings1"}) {
+        QMenu* menu = show(owner);
+        const QRgb back = ground(menu, false);
+        const Column column = imageColumn(menu);
+        for (QAction* row : menu->actions()) {
+            const TMenuItem* record = form_->Binding().itemOf(row);
+            if (!record || row->isSeparator() || !row->isVisible() || record->ImageIndex() < 0)
+                continue;
+            ++naming;
+            const QImage image = menu->grab(menu->actionGeometry(row)).toImage();
+            const QString what = QString::fromStdString(record->Name());
+            const QString shown = firstWrong(image, column.left, column.right,
+                                             [&](int, int, QRgb p) { return p != back; });
+            QVERIFY2(shown.isEmpty(), qPrintable(what + ": " + shown));
+            if (record->Name() == "Quit1")
+                dump(image, "Quit1");
+        }
+        menu->close();
+    }
+    QVERIFY2(naming >= 40, qPrintable(QString::number(naming)));
+}
+
+// List images are never rescaled: 16x16 device pixels at any density, while the row grows with
+// the check-mark glyph.
+void TestMenuPictures::listImagesAtScreenDensity()
+{
+    const app::TForm32& form = open(Program::Icon);
+    QMenu* menu = show("File1");
+    const int dpi = menu->logicalDpiX();
+    const int glyph = menu->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, menu);
+    QCOMPARE(glyph, qRound(14.0 * dpi / 96)); // Fusion's glyph follows the density
+    const QImage row = grabRow(menu, "Quit1");
+    QCOMPARE(findPicture(row, form.MenuImages()->Image(20), ground(menu, false)).size(), 1);
+    QVERIFY2(row.height() >= std::max(glyph, 16) + 4,
+             qPrintable(QString("row %1 high at %2 DPI").arg(row.height()).arg(dpi)));
+    if (dpi >= 144)
+        QVERIFY2(row.height() >= 16 * dpi / 96, qPrintable(QString::number(row.height())));
+}
+
+int main(int argc, char** argv)
+{
+    // As the programs start: the window scales itself from the screen's logical DPI.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    TestMenuPictures test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_menupictures.moc"
