@@ -1,7 +1,8 @@
 // Build-time tool for the pictures:
 //   imagetool imagelist OUT ART_DIR COUNT ROOM   the stored image list from ART_DIR/NNN.xpm
 //   imagetool bitmap core|info IN OUT.bmp        a 24-bit BMP with the given header form
-//   imagetool icon OUT.ico OUT.png               the application icon (four sizes, and 256 px)
+//   imagetool icon OUT.ico PNG_DIR               the application icon (four sizes, and 256 px as
+//                                                PNG), and each size as PNG_DIR/icon-N.png
 //   imagetool sheet OUT.png ART_DIR COUNT        a contact sheet of the image list for review
 #include "image_list_stream.h"
 
@@ -246,12 +247,16 @@ int main(int argc, char** argv)
             drawIcon(256).save(&buffer, "PNG");
         }
         writeFile(args[1], iconFile(sizes, png));
-        writeFile(args[2], png);
+        // The same pictures for the desktop's icon theme.
+        for (const QImage& image : sizes)
+            if (!image.save(QStringLiteral("%1/icon-%2.png").arg(args[2]).arg(image.width())))
+                fail("cannot write the icon's PNG files");
+        writeFile(args[2] + QStringLiteral("/icon-256.png"), png);
     } else if (command == "sheet" && args.size() == 4) {
         if (!contactSheet(args[2], args[3].toInt()).save(args[1], "PNG"))
             fail("cannot write " + args[1]);
     } else {
-        fail("usage: imagelist OUT DIR COUNT ROOM | bitmap core|info IN OUT | icon OUT.ico OUT.png "
+        fail("usage: imagelist OUT DIR COUNT ROOM | bitmap core|info IN OUT | icon OUT.ico PNG_DIR "
              "| sheet OUT DIR COUNT");
     }
     return 0;

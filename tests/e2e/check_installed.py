@@ -1,0 +1,25 @@
+"""The installed package: each program starts from the system's bin folder, shows its window
+with the program's window class and the application icon, and ends with 0 on a close request.
+
+Run by scripts/package-test after the package is installed; BENCH_BUILD_DIR names the folder
+the programs are installed in (/usr/bin)."""
+import unittest
+
+import xharness
+
+
+class InstalledPrograms(unittest.TestCase):
+    def test_installed_programs_open_and_close(self):
+        for name in ("iconbench", "plainbench"):
+            with self.subTest(program=name), xharness.XSession() as session:
+                program = session.start(name)
+                (window,) = session.wait_window("^Form32$", program=program)
+                xprop = ["xprop", "-id", str(window)]
+                self.assertIn(f'"{name}", "{name}"', session.output(xprop + ["WM_CLASS"]))
+                self.assertIn("Icon (16 x 16)", session.output(xprop + ["_NET_WM_ICON"]))
+                session.request_close(window)
+                self.assertEqual(program.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
