@@ -17,20 +17,6 @@ constexpr quint16 kMasked = 0x0001;
 constexpr quint16 kDeviceDependentColour = 0x00FE;
 constexpr quint32 kNoColour = 0xFFFFFFFF;
 
-void put16(QByteArray& out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
 quint16 get16(const QByteArray& in, qsizetype at)
 {
     return qFromLittleEndian<quint16>(in.constData() + at);
@@ -45,20 +31,20 @@ void bmpHeaders(QByteArray& out, int width, int height, int bits, int paletteSiz
 {
     const int offset = kFileHeaderSize + kInfoHeaderSize + paletteSize * 4;
     out.append("BM", 2);
-    put32(out, static_cast<quint32>(offset + imageSize));
-    put32(out, 0);
-    put32(out, static_cast<quint32>(offset));
-    put32(out, kInfoHeaderSize);
-    put32(out, static_cast<quint32>(width));
-    put32(out, static_cast<quint32>(height)); // positive: rows bottom-up
-    put16(out, 1);
-    put16(out, static_cast<quint16>(bits));
-    put32(out, 0); // uncompressed
-    put32(out, static_cast<quint32>(imageSize));
-    put32(out, 3780);
-    put32(out, 3780);
-    put32(out, static_cast<quint32>(paletteSize));
-    put32(out, 0);
+    AppendLe32(out, static_cast<quint32>(offset + imageSize));
+    AppendLe32(out, 0);
+    AppendLe32(out, static_cast<quint32>(offset));
+    AppendLe32(out, kInfoHeaderSize);
+    AppendLe32(out, static_cast<quint32>(width));
+    AppendLe32(out, static_cast<quint32>(height)); // positive: rows bottom-up
+    AppendLe16(out, 1);
+    AppendLe16(out, static_cast<quint16>(bits));
+    AppendLe32(out, 0); // uncompressed
+    AppendLe32(out, static_cast<quint32>(imageSize));
+    AppendLe32(out, 3780);
+    AppendLe32(out, 3780);
+    AppendLe32(out, static_cast<quint32>(paletteSize));
+    AppendLe32(out, 0);
 }
 
 struct Bmp {
@@ -102,16 +88,16 @@ QByteArray WriteImageListStream(const ImageListStream& list, int room)
 
     QByteArray out;
     out.append("IL", 2);
-    put16(out, kVersion);
-    put16(out, static_cast<quint16>(count));
-    put16(out, static_cast<quint16>(room));
-    put16(out, 20); // growth step
-    put16(out, static_cast<quint16>(list.width));
-    put16(out, static_cast<quint16>(list.height));
-    put32(out, kNoColour);
-    put16(out, kMasked | kDeviceDependentColour);
+    AppendLe16(out, kVersion);
+    AppendLe16(out, static_cast<quint16>(count));
+    AppendLe16(out, static_cast<quint16>(room));
+    AppendLe16(out, 20); // growth step
+    AppendLe16(out, static_cast<quint16>(list.width));
+    AppendLe16(out, static_cast<quint16>(list.height));
+    AppendLe32(out, kNoColour);
+    AppendLe16(out, kMasked | kDeviceDependentColour);
     for (int i = 0; i < 4; ++i)
-        put16(out, 0xFFFF); // no overlay images
+        AppendLe16(out, 0xFFFF); // no overlay images
 
     const int colourStride = stripWidth * 4;
     QByteArray colour(colourStride * stripHeight, '\0');
@@ -142,8 +128,8 @@ QByteArray WriteImageListStream(const ImageListStream& list, int room)
     bmpHeaders(out, stripWidth, stripHeight, 32, 0, static_cast<int>(colour.size()));
     out.append(colour);
     bmpHeaders(out, stripWidth, stripHeight, 1, 2, static_cast<int>(mask.size()));
-    put32(out, 0x00000000); // 0: opaque
-    put32(out, 0x00FFFFFF); // 1: transparent
+    AppendLe32(out, 0x00000000); // 0: opaque
+    AppendLe32(out, 0x00FFFFFF); // 1: transparent
     out.append(mask);
     return out;
 }
@@ -196,6 +182,20 @@ ImageListStream ReadImageListStream(const QByteArray& in)
         list.images.push_back(image);
     }
     return list;
+}
+
+void AppendLe16(QByteArray& out, quint32 value)
+{
+    char bytes[2];
+    qToLittleEndian(static_cast<quint16>(value), bytes);
+    out.append(bytes, 2);
+}
+
+void AppendLe32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
 }
 
 } // namespace images

@@ -23,4 +23,8 @@ ImageListStream ReadImageListStream(const QByteArray& bytes);
 
 inline constexpr int kImagesPerStripRow = 4;
 
+// Little-endian numbers, as the stored formats (image list, BMP, icon) write them.
+void AppendLe16(QByteArray& out, quint32 value);
+void AppendLe32(QByteArray& out, quint32 value);
+
 } // namespace images

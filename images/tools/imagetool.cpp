@@ -42,20 +42,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
         fail("cannot write " + path);
 }
 
-void put16(QByteArray& out, quint32 v)
-{
-    char b[2];
-    qToLittleEndian(static_cast<quint16>(v), b);
-    out.append(b, 2);
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
 // A 24-bit uncompressed BMP, with the 12-byte core header or the 40-byte info header.
 QByteArray bitmapFile(const QImage& source, bool core)
 {
@@ -63,22 +49,23 @@ QByteArray bitmapFile(const QImage& source, bool core)
     const int stride = ((image.width() * 24 + 31) / 32) * 4;
     const int header = core ? 12 : 40;
     QByteArray out("BM");
-    put32(out, 14 + header + stride * image.height());
-    put32(out, 0);
-    put32(out, 14 + header);
-    put32(out, header);
+    images::AppendLe32(out, 14 + header + stride * image.height());
+    images::AppendLe32(out, 0);
+    images::AppendLe32(out, 14 + header);
+    images::AppendLe32(out, header);
     if (core) {
-        put16(out, image.width());
-        put16(out, image.height());
-        put16(out, 1);
-        put16(out, 24);
+        images::AppendLe16(out, image.width());
+        images::AppendLe16(out, image.height());
+        images::AppendLe16(out, 1);
+        images::AppendLe16(out, 24);
     } else {
-        put32(out, image.width());
-        put32(out, image.height());
-        put16(out, 1);
-        put16(out, 24);
+        images::AppendLe32(out, image.width());
+        images::AppendLe32(out, image.height());
+        images::AppendLe16(out, 1);
+        images::AppendLe16(out, 24);
         for (int i = 0; i < 6; ++i)
-            put32(out, i == 2 || i == 3 ? 2835 : (i == 1 ? stride * image.height() : 0));
+            images::AppendLe32(out,
+                               i == 2 || i == 3 ? 2835 : (i == 1 ? stride * image.height() : 0));
     }
     for (int y = image.height() - 1; y >= 0; --y) {
         QByteArray row;
@@ -135,16 +122,16 @@ QByteArray iconFile(const QList<QImage>& images, const QByteArray& png256)
     for (const QImage& image : images) {
         const int size = image.width();
         QByteArray data;
-        put32(data, 40);
-        put32(data, size);
-        put32(data, size * 2); // colour and mask
-        put16(data, 1);
-        put16(data, 32);
+        images::AppendLe32(data, 40);
+        images::AppendLe32(data, size);
+        images::AppendLe32(data, size * 2); // colour and mask
+        images::AppendLe16(data, 1);
+        images::AppendLe16(data, 32);
         for (int i = 0; i < 6; ++i)
-            put32(data, 0);
+            images::AppendLe32(data, 0);
         for (int y = size - 1; y >= 0; --y)
             for (int x = 0; x < size; ++x)
-                put32(data, image.pixel(x, y)); // BGRA in memory order
+                images::AppendLe32(data, image.pixel(x, y)); // BGRA in memory order
         const int maskStride = ((size + 31) / 32) * 4;
         for (int y = size - 1; y >= 0; --y) {
             QByteArray row(maskStride, '\0');
@@ -158,9 +145,9 @@ QByteArray iconFile(const QList<QImage>& images, const QByteArray& png256)
     entries.push_back(png256);
 
     QByteArray out;
-    put16(out, 0);
-    put16(out, 1);
-    put16(out, count);
+    images::AppendLe16(out, 0);
+    images::AppendLe16(out, 1);
+    images::AppendLe16(out, count);
     int offset = 6 + 16 * count;
     for (int i = 0; i < count; ++i) {
         const int size = i < images.size() ? images[i].width() : 256;
@@ -168,10 +155,10 @@ QByteArray iconFile(const QList<QImage>& images, const QByteArray& png256)
         out.append(static_cast<char>(size == 256 ? 0 : size));
         out.append('\0');
         out.append('\0');
-        put16(out, 1);
-        put16(out, 32);
-        put32(out, entries[i].size());
-        put32(out, offset);
+        images::AppendLe16(out, 1);
+        images::AppendLe16(out, 32);
+        images::AppendLe32(out, entries[i].size());
+        images::AppendLe32(out, offset);
         offset += entries[i].size();
     }
     for (const QByteArray& entry : entries)

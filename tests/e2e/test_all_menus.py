@@ -216,11 +216,11 @@ class ReaderTest(unittest.TestCase):
     """The reader and the line-reduction outcome on small cases, so that a fault in them is not
     mistaken for one of the program."""
 
-    def tree(self, spec):
-        """Children from a compact spec: '-' a separator, '(-)' a hidden separator, 'x' an
+    def tree(self, layout):
+        """Children from a compact layout: '-' a separator, '(-)' a hidden separator, 'x' an
         entry, '(x)' a hidden entry."""
         root = Record("Root", "TMenuItem", None)
-        for i, token in enumerate(spec.split()):
+        for i, token in enumerate(layout.split()):
             child = Record(f"C{i}", "TMenuItem", root)
             child.settings["Caption"] = "-" if "-" in token else f"Entry {i}"
             if token.startswith("("):
@@ -237,9 +237,9 @@ class ReaderTest(unittest.TestCase):
             ("- (x) (-) -", []),
             ("x - - x -", ["C0", "C2", "C3"]),
         ]
-        for spec, shown in cases:
-            with self.subTest(spec=spec):
-                self.assertEqual([c.name for c in shown_children(self.tree(spec))], shown)
+        for layout, shown in cases:
+            with self.subTest(layout=layout):
+                self.assertEqual([c.name for c in shown_children(self.tree(layout))], shown)
 
     def test_shortcut_texts(self):
         cases = [(16467, "Ctrl+S"), (16429, "Ctrl+Ins"), (114, "F3"), (135, "F24"),

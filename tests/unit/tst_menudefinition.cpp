@@ -6,24 +6,16 @@
 #include "main_menu.h"
 #include "menu_loader.h"
 
+#include "real_definition.h"
+
 #include <QtTest>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 using namespace menu;
 
 namespace {
-
-std::string readDefinitionText()
-{
-    std::ifstream file(BENCH_DEFINITION_FILE, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 QString nameOf(const TMenuItem& item)
 {
@@ -93,26 +85,17 @@ private:
 
 void TestMenuDefinition::initTestCase()
 {
-    text_ = readDefinitionText();
+    text_ = RealDefinitionText();
     QVERIFY(!text_.empty());
-    report_ = CheckDefinition(text_, "form32.dfm", 190, FilesInFolders({BENCH_GENERATED_DIR}));
+    report_ = CheckDefinition(text_, "form32.dfm", 190, RealDefinitionFiles());
 }
 
 void TestMenuDefinition::init()
 {
-    const Definition definition =
-        ReadDefinition(text_, "form32.dfm", FilesInFolders({BENCH_GENERATED_DIR}));
-    const DefinitionNode* menuNode = nullptr;
-    for (const auto& child : definition.root->children)
-        if (child->name == "MainMenu1")
-            menuNode = child.get();
-    QVERIFY(menuNode);
-    menu_ = std::make_unique<TMainMenu>();
-    LoadMainMenu(definition, *menuNode, *menu_);
-    menu_->BuildMenuBar();
+    menu_ = LoadRealMainMenu();
 }
 
-// Own bitmaps are left out: the three records that carry one do not have it yet.
+// The records' own bitmaps are counted in the totals.
 void TestMenuDefinition::menuFigures_data()
 {
     QTest::addColumn<QString>("name");

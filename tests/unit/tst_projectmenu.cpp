@@ -4,10 +4,10 @@
 #include "main_menu.h"
 #include "menu_loader.h"
 
+#include "real_definition.h"
+
 #include <QtTest>
 
-#include <fstream>
-#include <sstream>
 
 using namespace menu;
 
@@ -54,19 +54,7 @@ private:
 
 void TestProjectMenu::init()
 {
-    std::ifstream file(BENCH_DEFINITION_FILE, std::ios::binary);
-    QVERIFY(file);
-    std::stringstream text;
-    text << file.rdbuf();
-    const Definition definition = ReadDefinition(text.str(), "form32.dfm", FilesInFolders({BENCH_GENERATED_DIR}));
-    const DefinitionNode* menuNode = nullptr;
-    for (const auto& child : definition.root->children)
-        if (child->name == "MainMenu1")
-            menuNode = child.get();
-    QVERIFY(menuNode);
-    menu_ = std::make_unique<TMainMenu>();
-    LoadMainMenu(definition, *menuNode, *menu_);
-    menu_->BuildMenuBar();
+    menu_ = LoadRealMainMenu();
 }
 
 void TestProjectMenu::recordCounts()
