@@ -1,5 +1,6 @@
 #include "menu_binding.h"
 
+#include "accessible_menu_row.h"
 #include "bench_menu.h"
 #include "help_and_hints.h"
 #include "image_list.h"
@@ -24,6 +25,7 @@ MenuBinding::MenuBinding(menu::TMainMenu& model, QMenuBar& bar)
     : QObject(&bar), model_(model), bar_(bar)
 {
     model_.SetObserver(this);
+    InstallAccessibleMenuRows();
     rowStyle_ = new images::MenuRowStyle();
     rowStyle_->setParent(this);
     // The empty status tip that says no row is highlighted any more reaches the bar.
@@ -67,6 +69,16 @@ TMenuItem* MenuBinding::itemOf(const QAction* action) const
     return model_.FindItemByCommand(static_cast<std::uint16_t>(action->data().toUInt()));
 }
 
+void MenuBinding::choose(QAction* action)
+{
+    const std::uint16_t command = static_cast<std::uint16_t>(action->data().toUInt());
+    TMenuItem* item = model_.FindItemByCommand(command);
+    model_.Choose(command);
+    // Qt flips a checkable action by itself before this; the model has the last word.
+    if (item && actionOf(*item) == action)
+        apply(model_.RowOf(*item), action);
+}
+
 QMenu* MenuBinding::ensureMenu(TMenuItem& owner)
 {
     if (QMenu* existing = menuOf(owner))
@@ -101,14 +113,7 @@ QAction* MenuBinding::makeRow(const ShownRow& row, QMenu* into)
         action = new QAction(into ? static_cast<QObject*>(into) : static_cast<QObject*>(&bar_));
         action->setData(row.item->Command());
         action->setSeparator(row.kind == RowKind::Separator);
-        connect(action, &QAction::triggered, this, [this, action] {
-            const std::uint16_t command = static_cast<std::uint16_t>(action->data().toUInt());
-            TMenuItem* item = model_.FindItemByCommand(command);
-            model_.Choose(command);
-            // Qt flips a checkable action by itself before this; the model has the last word.
-            if (item && actionOf(*item) == action)
-                apply(model_.RowOf(*item), action);
-        });
+        connect(action, &QAction::triggered, this, [this, action] { choose(action); });
     }
     actions_[row.item] = action;
     apply(row, action);

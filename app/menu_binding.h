@@ -40,6 +40,9 @@ public:
     menu::TMenuItem* ownerOf(const QMenu* menu) const;
     menu::TMenuItem* itemOf(const QAction* action) const;
 
+    // The row of `action` was chosen: the model's choosing rule, then the row shows its result.
+    void choose(QAction* action);
+
     void rowChanged(const menu::TMenuItem& item) override;
     void rowsChanged(const menu::TMenuItem& owner) override;
     void itemChosen(const menu::TMenuItem& item) override;

@@ -1,0 +1,250 @@
+#include "accessible_menu_row.h"
+
+#include "bench_menu.h"
+#include "menu_binding.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QWindow>
+
+namespace app {
+
+namespace {
+
+// The shown caption: the label up to its tab, "&&" as one "&", the access-key marker dropped.
+QString ShownCaption(const QString& label)
+{
+    const QString caption = label.section(QLatin1Char('\t'), 0, 0);
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
+                ++i;
+            else
+                continue;
+        }
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// The widget that shows `action`: the bench menu or the menu bar it was added to. A submenu
+// entry's action is associated with its own menu too, and a title with the bar's overflow menu:
+// neither is where the row is.
+QWidget* OwnerOf(QAction* action)
+{
+    for (QObject* object : action->associatedObjects()) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget && widget != action->menu() &&
+            (qobject_cast<BenchMenu*>(widget) || qobject_cast<QMenuBar*>(widget)) &&
+            widget->actions().contains(action))
+            return widget;
+    }
+    return nullptr;
+}
+
+MenuBinding* BindingOf(QWidget* owner)
+{
+    for (QWidget* widget = owner; widget; widget = widget->parentWidget())
+        if (auto* binding = widget->findChild<MenuBinding*>(QString(), Qt::FindDirectChildrenOnly))
+            return binding;
+    return nullptr;
+}
+
+QAccessibleInterface* MenuRowFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("QAction"))
+        return nullptr;
+    auto* action = qobject_cast<QAction*>(object);
+    QWidget* owner = action ? OwnerOf(action) : nullptr;
+    if (!owner)
+        return nullptr;
+    // Rows of bench menus, and the bar's titles that open them.
+    const bool benchRow = qobject_cast<BenchMenu*>(owner) != nullptr;
+    const bool benchTitle =
+        qobject_cast<QMenuBar*>(owner) && qobject_cast<BenchMenu*>(action->menu());
+    if (!benchRow && !benchTitle)
+        return nullptr;
+    MenuBinding* binding = BindingOf(owner);
+    if (!binding || !binding->itemOf(action))
+        return nullptr;
+    return new AccessibleMenuRow(owner, action, binding);
+}
+
+} // namespace
+
+AccessibleMenuRow::AccessibleMenuRow(QWidget* owner, QAction* action, MenuBinding* binding)
+    : owner_(owner), action_(action), binding_(binding)
+{
+}
+
+bool AccessibleMenuRow::isValid() const
+{
+    return action_ && owner_ && binding_;
+}
+
+QObject* AccessibleMenuRow::object() const
+{
+    return action_;
+}
+
+QWindow* AccessibleMenuRow::window() const
+{
+    if (!owner_)
+        return nullptr;
+    const QWidget* top = owner_->window();
+    return top ? top->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* AccessibleMenuRow::parent() const
+{
+    return QAccessible::queryAccessibleInterface(owner_.data());
+}
+
+QAccessibleInterface* AccessibleMenuRow::child(int index) const
+{
+    if (index == 0 && action_ && action_->menu())
+        return QAccessible::queryAccessibleInterface(action_->menu());
+    return nullptr;
+}
+
+int AccessibleMenuRow::childCount() const
+{
+    return action_ && action_->menu() ? 1 : 0;
+}
+
+int AccessibleMenuRow::indexOfChild(const QAccessibleInterface* child) const
+{
+    if (child && action_ && action_->menu() && child->object() == action_->menu())
+        return 0;
+    return -1;
+}
+
+QAccessibleInterface* AccessibleMenuRow::childAt(int x, int y) const
+{
+    QAccessibleInterface* menu = child(0);
+    return menu && menu->rect().contains(x, y) ? menu : nullptr;
+}
+
+QString AccessibleMenuRow::text(QAccessible::Text t) const
+{
+    if (!action_ || action_->isSeparator())
+        return QString();
+    switch (t) {
+    case QAccessible::Name: return ShownCaption(action_->text());
+    case QAccessible::Accelerator: return keyBinding();
+    default: return QString();
+    }
+}
+
+void AccessibleMenuRow::setText(QAccessible::Text, const QString&) {}
+
+QRect AccessibleMenuRow::rect() const
+{
+    QRect rect;
+    if (auto* menu = qobject_cast<QMenu*>(owner_.data()))
+        rect = menu->actionGeometry(action_).translated(menu->mapToGlobal(QPoint(0, 0)));
+    else if (auto* bar = qobject_cast<QMenuBar*>(owner_.data()))
+        rect = bar->actionGeometry(action_).translated(bar->mapToGlobal(QPoint(0, 0)));
+    return rect;
+}
+
+QAccessible::Role AccessibleMenuRow::role() const
+{
+    // Qt's menus find a child's index only for these two roles.
+    return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+}
+
+QAccessible::State AccessibleMenuRow::state() const
+{
+    QAccessible::State s;
+    if (!isValid())
+        return s;
+    if (!owner_->isVisible())
+        s.invisible = true;
+    if (auto* menu = qobject_cast<QMenu*>(owner_.data()))
+        s.focused = menu->activeAction() == action_;
+    else if (auto* bar = qobject_cast<QMenuBar*>(owner_.data()))
+        s.focused = bar->activeAction() == action_;
+    const menu::TMenuItem* record = binding_->itemOf(action_);
+    if (!record)
+        return s;
+    s.disabled = !record->Enabled();
+    if (!action_->isSeparator() && !action_->menu()) {
+        s.checked = record->Checked();
+        // A radio or autocheck entry can be checked even while it shows no mark.
+        s.checkable = s.checked || record->RadioItem() || record->AutoCheck();
+    }
+    if (action_->menu())
+        s.hasPopup = true;
+    return s;
+}
+
+void* AccessibleMenuRow::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::ActionInterface)
+        return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+}
+
+QStringList AccessibleMenuRow::actionNames() const
+{
+    if (!isValid() || action_->isSeparator())
+        return {};
+    if (action_->menu())
+        return {showMenuAction()};
+    const QAccessible::State s = state();
+    return {s.checkable ? toggleAction() : pressAction()};
+}
+
+void AccessibleMenuRow::doAction(const QString& actionName)
+{
+    if (!isValid() || !actionNames().contains(actionName))
+        return;
+    const menu::TMenuItem* record = binding_->itemOf(action_);
+    if (!record || !record->Enabled())
+        return;
+    if (actionName == showMenuAction()) {
+        // As Qt does: highlight the entry, which opens its submenu when the owner is open.
+        if (action_->menu()->isVisible())
+            action_->menu()->hide();
+        else if (auto* menu = qobject_cast<QMenu*>(owner_.data()))
+            menu->setActiveAction(action_);
+        else if (auto* bar = qobject_cast<QMenuBar*>(owner_.data()))
+            bar->setActiveAction(action_);
+        return;
+    }
+    binding_->choose(action_);
+}
+
+QStringList AccessibleMenuRow::keyBindingsForAction(const QString& actionName) const
+{
+    if (!actionNames().contains(actionName))
+        return {};
+    const QString key = keyBinding();
+    return key.isEmpty() ? QStringList() : QStringList{key};
+}
+
+QString AccessibleMenuRow::keyBinding() const
+{
+    if (!action_ || action_->isSeparator())
+        return QString();
+    const QString text = action_->text();
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0)
+        return text.mid(tab + 1); // the shortcut text the row shows
+    return QKeySequence::mnemonic(text).toString(QKeySequence::NativeText);
+}
+
+void InstallAccessibleMenuRows()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(MenuRowFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace app

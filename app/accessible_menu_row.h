@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QAccessibleActionInterface>
+#include <QAccessibleInterface>
+#include <QPointer>
+
+class QAction;
+class QWidget;
+
+namespace app {
+
+class MenuBinding;
+
+// What assistive technology sees of one shown row of a bench menu: the caption as shown (no
+// access-key marker, no shortcut part), the shortcut text or access key as the key binding, the
+// record's enabled and checked states, and an action that runs the model's choosing rule.
+class AccessibleMenuRow : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    AccessibleMenuRow(QWidget* owner, QAction* action, MenuBinding* binding);
+
+    bool isValid() const override;
+    QObject* object() const override;
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int index) const override;
+    int childCount() const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString& text) override;
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+    QStringList keyBindingsForAction(const QString& actionName) const override;
+
+private:
+    QString keyBinding() const;
+
+    QPointer<QWidget> owner_;
+    QPointer<QAction> action_;
+    QPointer<MenuBinding> binding_;
+};
+
+// Makes Qt's menus ask for AccessibleMenuRow for the rows of bench menus (once per process).
+void InstallAccessibleMenuRows();
+
+} // namespace app

@@ -1,0 +1,274 @@
+// What assistive technology sees of the menu rows through Qt's accessibility interfaces on the
+// offscreen platform: names, roles, states and key bindings of the rows, and the rows' actions,
+// which run the model's choosing rule.
+#include "accessible_menu_row.h"
+#include "bench_menu.h"
+#include "form32.h"
+#include "menu_binding.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+using menu::TMenuItem;
+
+class TestAccessibleRows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyShownRowIsOurs();
+    void rowDescription_data();
+    void rowDescription();
+    void barTitle();
+    void actionChooses_data();
+    void actionChooses();
+    void disabledRowsDoNothing_data();
+    void disabledRowsDoNothing();
+
+private:
+    TMenuItem& item(const QString& name)
+    {
+        TMenuItem* found = form_->FindComponent(name.toStdString());
+        if (!found)
+            qFatal("no record %s", qPrintable(name));
+        return *found;
+    }
+    QAction* actionOf(const QString& name) { return form_->Binding().actionOf(item(name)); }
+    // The interface of a record's row, reached as a screen reader does: from its menu.
+    QAccessibleInterface* rowOf(const QString& name)
+    {
+        QAction* action = actionOf(name);
+        if (!action)
+            return nullptr;
+        QMenu* menu = form_->Binding().menuOf(*item(name).Parent());
+        QAccessibleInterface* menuInterface = QAccessible::queryAccessibleInterface(menu);
+        const int index = int(menu->actions().indexOf(action));
+        return menuInterface && index >= 0 ? menuInterface->child(index) : nullptr;
+    }
+    static QString onlyAction(QAccessibleInterface* row)
+    {
+        const QStringList names = row->actionInterface()->actionNames();
+        return names.size() == 1 ? names.first() : QString();
+    }
+    QStringList checkedRecords(const QStringList& names)
+    {
+        QStringList checked;
+        for (const QString& name : names)
+            if (item(name).Checked())
+                checked << name;
+        return checked;
+    }
+
+    QString text_;
+    std::unique_ptr<app::TForm32> form_;
+};
+
+void TestAccessibleRows::initTestCase()
+{
+    QFile file(BENCH_DEFINITION_FILE);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    text_ = QString::fromUtf8(file.readAll());
+}
+
+void TestAccessibleRows::init()
+{
+    form_ = std::make_unique<app::TForm32>(text_.toStdString(), "form32.dfm");
+}
+
+void TestAccessibleRows::cleanup()
+{
+    form_.reset();
+}
+
+// Every row of every menu is our interface, keeps its index in its menu and knows its menu.
+void TestAccessibleRows::everyShownRowIsOurs()
+{
+    const QList<app::BenchMenu*> menus = form_->menuBar()->findChildren<app::BenchMenu*>();
+    QVERIFY(menus.size() > 20);
+    int rows = 0;
+    for (app::BenchMenu* menu : menus) {
+        QAccessibleInterface* menuInterface = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(menuInterface);
+        QCOMPARE(menuInterface->childCount(), int(menu->actions().size()));
+        for (int i = 0; i < menuInterface->childCount(); ++i) {
+            QAccessibleInterface* row = menuInterface->child(i);
+            const QString where = menu->title() + " row " + QString::number(i);
+            QVERIFY2(dynamic_cast<app::AccessibleMenuRow*>(row), qPrintable(where));
+            QCOMPARE(row->object(), menu->actions().at(i));
+            QCOMPARE(menuInterface->indexOfChild(row), i);
+            QCOMPARE(row->parent(), menuInterface);
+            ++rows;
+        }
+    }
+    QVERIFY(rows > 200);
+}
+
+void TestAccessibleRows::rowDescription_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("disabled");
+    QTest::addColumn<bool>("checkable");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("submenu");
+
+    const int item = QAccessible::MenuItem;
+    QTest::newRow("plain") << "Newproject1"
+                           << "New..." << item << "" << false << false << false << false;
+    QTest::newRow("ctrl shortcut")
+        << "Save1"
+        << "Save" << item << "Ctrl+S" << false << false << false << false;
+    QTest::newRow("function key") << "Notepad1"
+                                  << "Notes..." << item << "F3" << false << false << false << false;
+    QTest::newRow("access key") << "About1"
+                                << "About..." << item << "Alt+A" << false << false << false
+                                << false;
+    QTest::newRow("double ampersand")
+        << "Automate1"
+        << "Step 2 & 3 -Synchronize..." << item << "" << false << false << false << false;
+    QTest::newRow("disabled plain")
+        << "Reorder1"
+        << "Reorder..." << item << "" << true << false << false << false;
+    QTest::newRow("disabled submenu") << "Reopenproject1"
+                                      << "Reopen" << item << "" << true << false << false << true;
+    QTest::newRow("submenu") << "LanguageMnu"
+                             << "Language" << item << "" << false << false << false << true;
+    QTest::newRow("checked radio") << "Full1"
+                                   << "Full mode" << item << "" << false << true << true << false;
+    QTest::newRow("unchecked radio")
+        << "Basic1"
+        << "Simple mode" << item << "" << false << true << false << false;
+    QTest::newRow("unchecked autocheck")
+        << "French1"
+        << "Français" << item << "" << false << true << false << false;
+    QTest::newRow("separator") << "N39"
+                               << "" << int(QAccessible::Separator) << "" << false << false << false
+                               << false;
+}
+
+void TestAccessibleRows::rowDescription()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QString, keys);
+    QFETCH(bool, disabled);
+    QFETCH(bool, checkable);
+    QFETCH(bool, checked);
+    QFETCH(bool, submenu);
+
+    QAccessibleInterface* row = rowOf(record);
+    QVERIFY(row);
+    QCOMPARE(row->text(QAccessible::Name), name);
+    QCOMPARE(int(row->role()), role);
+    const QAccessible::State state = row->state();
+    QCOMPARE(bool(state.disabled), disabled);
+    QCOMPARE(bool(state.checkable), checkable);
+    QCOMPARE(bool(state.checked), checked);
+
+    QAccessibleActionInterface* actions = row->actionInterface();
+    QVERIFY(actions);
+    if (role == QAccessible::Separator) {
+        QVERIFY(actions->actionNames().isEmpty());
+        return;
+    }
+    const QString action = onlyAction(row);
+    const QString expectedAction = submenu     ? QAccessibleActionInterface::showMenuAction()
+                                   : checkable ? QAccessibleActionInterface::toggleAction()
+                                               : QAccessibleActionInterface::pressAction();
+    QCOMPARE(action, expectedAction);
+    QCOMPARE(actions->keyBindingsForAction(action),
+             keys.isEmpty() ? QStringList() : QStringList{keys});
+
+    // A submenu entry has its menu as its one child, as Qt's own rows do.
+    QCOMPARE(row->childCount(), submenu ? 1 : 0);
+    if (submenu) {
+        QMenu* menu = form_->Binding().menuOf(item(record));
+        QCOMPARE(row->child(0), QAccessible::queryAccessibleInterface(menu));
+        QCOMPARE(row->indexOfChild(row->child(0)), 0);
+    }
+}
+
+void TestAccessibleRows::barTitle()
+{
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form_->menuBar());
+    QVERIFY(bar);
+    QAccessibleInterface* project = bar->child(0);
+    QVERIFY(dynamic_cast<app::AccessibleMenuRow*>(project));
+    QCOMPARE(project->text(QAccessible::Name), QString("Project"));
+    QCOMPARE(bar->indexOfChild(project), 0);
+    QCOMPARE(project->child(0),
+             QAccessible::queryAccessibleInterface(form_->Binding().menuOf(item("File1"))));
+}
+
+// The row's action is the model's choosing rule; its result shows in the rows and the QActions.
+void TestAccessibleRows::actionChooses_data()
+{
+    QTest::addColumn<QStringList>("group");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QStringList>("checked");
+
+    const QStringList languages = {"English1", "French1", "Spanish1", "Polish1"};
+    QTest::newRow("French checks it")
+        << languages << QStringList{"French1"} << QStringList{"French1"};
+    QTest::newRow("French twice unchecks it")
+        << languages << QStringList{"French1", "French1"} << QStringList{};
+    QTest::newRow("Polish after French unchecks French")
+        << languages << QStringList{"French1", "Polish1"} << QStringList{"Polish1"};
+    QTest::newRow("radio without autocheck keeps the mark where it is")
+        << QStringList{"Full1", "Basic1", "Custom1"} << QStringList{"Basic1", "Full1"}
+        << QStringList{"Full1"};
+}
+
+void TestAccessibleRows::actionChooses()
+{
+    QFETCH(QStringList, group);
+    QFETCH(QStringList, chosen);
+    QFETCH(QStringList, checked);
+
+    for (const QString& name : chosen) {
+        QAccessibleInterface* row = rowOf(name);
+        QVERIFY(row);
+        row->actionInterface()->doAction(onlyAction(row));
+    }
+    QCOMPARE(checkedRecords(group), checked);
+    for (const QString& name : group) {
+        const bool on = checked.contains(name);
+        QCOMPARE(bool(rowOf(name)->state().checked), on);
+        QCOMPARE(actionOf(name)->isChecked(), on);
+    }
+}
+
+void TestAccessibleRows::disabledRowsDoNothing_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::newRow("French made disabled") << "French1";
+    QTest::newRow("Reopen") << "Reopenproject1";
+}
+
+void TestAccessibleRows::disabledRowsDoNothing()
+{
+    QFETCH(QString, record);
+
+    item(record).SetEnabled(false);
+    QAccessibleInterface* row = rowOf(record);
+    QVERIFY(row);
+    QVERIFY(row->state().disabled);
+    QMenu* menu = form_->Binding().menuOf(*item(record).Parent());
+    const bool wasChecked = item(record).Checked();
+    row->actionInterface()->doAction(onlyAction(row));
+    QCOMPARE(item(record).Checked(), wasChecked);
+    QCOMPARE(menu->activeAction(), nullptr);
+}
+
+QTEST_MAIN(TestAccessibleRows)
+#include "tst_accessiblerows.moc"

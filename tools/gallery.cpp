@@ -1,0 +1,170 @@
+// The menus as a person sees them, one PNG file per menu: builds the window as the program does
+// (the definition from the resources, with the program's addition where it carries one), pops up
+// every drop-down menu and every submenu that can be shown, and saves what it grabs.
+//
+//   QT_QPA_PLATFORM=offscreen QT_FONT_DPI=120 build/gallery-icons OUT
+//
+// writes OUT/<program>/<dpi>/<OwnerName>.png for every such menu, and OUT/<program>/<dpi>/menus.txt
+// with one line per menu: the owner's name, a tab, and the captions that lead to it. <program> is
+// iconbench for the build with the image list, plainbench for the one without. A menu whose owner
+// is hidden or disabled, or any owner above it, is left out: nobody can open it.
+//
+// The screen's logical DPI reaches the widgets as it is (Qt's own scaling off, as the programs
+// start); on the offscreen platform QT_FONT_DPI sets it. Fonts are fixed (DejaVu Sans, Fusion),
+// so that the pictures depend on nothing of the machine they are made on.
+#include "definition_reader.h"
+#include "form32.h"
+#include "menu_binding.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QScreen>
+#include <QStringList>
+#include <QStyleFactory>
+#include <QTextStream>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+using menu::TMenuItem;
+
+namespace {
+
+// A caption without its access-key marks: "&&" shows one "&", a single "&" nothing.
+QString shownCaption(const TMenuItem& item)
+{
+    const QString caption = QString::fromStdString(item.Caption());
+    QString shown;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        else if (caption[i] == QLatin1Char('&'))
+            continue;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+class Gallery {
+public:
+    Gallery(app::TForm32& form, const QString& folder) : form_(form), folder_(folder) {}
+
+    // Every menu below `owner` that can be shown, depth first, in menu order.
+    void walk(TMenuItem& owner, const QString& path)
+    {
+        for (int i = 0; i < owner.Count(); ++i) {
+            TMenuItem& item = owner.Items(i);
+            if (!item.Visible() || !item.Enabled() || item.Count() == 0)
+                continue;
+            const QString here = path.isEmpty() ? shownCaption(item)
+                                                : path + QStringLiteral(" > ") + shownCaption(item);
+            if (save(item, here))
+                walk(item, here);
+        }
+    }
+
+    int saved() const { return saved_; }
+    int failed() const { return failed_; }
+    const QStringList& lines() const { return lines_; }
+
+private:
+    bool save(TMenuItem& owner, const QString& path)
+    {
+        QMenu* menu = form_.Binding().menuOf(owner);
+        if (!menu)
+            return false; // the binding shows no menu for it: nothing opens
+        menu->popup(QPoint(0, 0));
+        settle();
+        const bool hasRows = !menu->actions().isEmpty();
+        const QString name = QString::fromStdString(owner.Name());
+        if (hasRows) {
+            const QString file = folder_ + QLatin1Char('/') + name + QStringLiteral(".png");
+            if (menu->grab().save(file)) {
+                ++saved_;
+                lines_ << name + QLatin1Char('\t') + path;
+            } else {
+                ++failed_;
+                std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(file));
+            }
+        }
+        menu->close();
+        settle();
+        return hasRows;
+    }
+
+    app::TForm32& form_;
+    QString folder_;
+    QStringList lines_;
+    int saved_ = 0;
+    int failed_ = 0;
+};
+
+std::unique_ptr<app::TForm32> buildForm(bool& withImages)
+{
+    QFile file(QStringLiteral(":/TFORM32"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no resource TFORM32");
+    menu::Definition definition =
+        menu::ReadDefinition(file.readAll().toStdString(), "TFORM32", app::ResourceFiles());
+    QFile overlay(QStringLiteral(":/TFORM32.inherited"));
+    withImages = overlay.open(QIODevice::ReadOnly);
+    if (withImages)
+        menu::ApplyOverlay(definition, overlay.readAll().toStdString(), "TFORM32.inherited",
+                           app::ResourceFiles());
+    return std::make_unique<app::TForm32>(definition);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // As the programs start: the window scales itself from the screen's logical DPI.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
+        return 2;
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+
+    try {
+        bool withImages = false;
+        std::unique_ptr<app::TForm32> form = buildForm(withImages);
+        const int dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+        const QString folder =
+            QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') +
+            (withImages ? QStringLiteral("iconbench") : QStringLiteral("plainbench")) +
+            QLatin1Char('/') + QString::number(dpi);
+        if (!QDir().mkpath(folder)) {
+            std::fprintf(stderr, "gallery: cannot make %s\n", qPrintable(folder));
+            return 1;
+        }
+        Gallery gallery(*form, folder);
+        gallery.walk(form->MainMenu1().Items(), QString());
+
+        QFile list(folder + QStringLiteral("/menus.txt"));
+        if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(list.fileName()));
+            return 1;
+        }
+        QTextStream out(&list);
+        out.setEncoding(QStringConverter::Utf8);
+        for (const QString& line : gallery.lines())
+            out << line << '\n';
+        std::printf("%s: %d menus\n", qPrintable(folder), gallery.saved());
+        return gallery.failed() == 0 && gallery.saved() > 0 ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "gallery: %s\n", error.what());
+        return 1;
+    }
+}
