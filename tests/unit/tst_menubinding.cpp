@@ -4,6 +4,8 @@
 #include "form32.h"
 #include "menu_binding.h"
 
+#include "project_rows.h"
+
 #include <QActionGroup>
 #include <QFile>
 #include <QMenu>
@@ -13,30 +15,6 @@
 using menu::TMenuItem;
 
 namespace {
-
-const QStringList kProjectRows = {"New...",
-                                  "Open...",
-                                  "Reopen",
-                                  "Save\tCtrl+S",
-                                  "Save as...",
-                                  "-",
-                                  "Export",
-                                  "Teamwork",
-                                  "-",
-                                  "Maintenance",
-                                  "-",
-                                  "Project Properties...",
-                                  "Notes...\tF3",
-                                  "Report Manager...",
-                                  "Command Log...",
-                                  "-",
-                                  "AI Setup",
-                                  "Program Setup...",
-                                  "Printer Setup...",
-                                  "Menu Level",
-                                  "Language",
-                                  "-",
-                                  "Exit"};
 
 QStringList textsOf(const QList<QAction*>& actions)
 {

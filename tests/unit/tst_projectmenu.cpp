@@ -4,10 +4,10 @@
 #include "main_menu.h"
 #include "menu_loader.h"
 
+#include "project_rows.h"
 #include "real_definition.h"
 
 #include <QtTest>
-
 
 using namespace menu;
 
@@ -97,34 +97,11 @@ void TestProjectMenu::barShowsProject()
 
 void TestProjectMenu::projectRows()
 {
-    const QStringList expected = {"New...",
-                                  "Open...",
-                                  "Reopen",
-                                  "Save\tCtrl+S",
-                                  "Save as...",
-                                  "-",
-                                  "Export",
-                                  "Teamwork",
-                                  "-",
-                                  "Maintenance",
-                                  "-",
-                                  "Project Properties...",
-                                  "Notes...\tF3",
-                                  "Report Manager...",
-                                  "Command Log...",
-                                  "-",
-                                  "AI Setup",
-                                  "Program Setup...",
-                                  "Printer Setup...",
-                                  "Menu Level",
-                                  "Language",
-                                  "-",
-                                  "Exit"};
     QStringList shown;
     for (const ShownRow& row : menu_->ShownRows(item("File1")))
         shown << (row.kind == RowKind::Separator ? QString("-")
                                                  : QString::fromStdString(row.label));
-    QCOMPARE(shown, expected);
+    QCOMPARE(shown, kProjectRows);
     QCOMPARE(shown.count("-"), 5);
 }
 
