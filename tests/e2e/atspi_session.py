@@ -130,6 +130,13 @@ class AtspiSession(XSession):
             raise AssertionError("at-spi-bus-launcher ended at start-up")
 
     def _a11y_address(self):
+        # Asking org.a11y.Bus itself before our launcher owns the name would make the session bus
+        # start a second launcher from its service file; ours would then lose the name and quit.
+        owned = self.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                          "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                          "string:org.a11y.Bus"], check=False)
+        if owned.returncode != 0 or b"boolean true" not in owned.stdout:
+            return False
         result = self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                            "/org/a11y/bus", "org.a11y.Bus.GetAddress"], check=False)
         return result.returncode == 0 and b"unix:" in result.stdout
