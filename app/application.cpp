@@ -1,13 +1,14 @@
 #include "application.h"
 
+#include "application_icon.h"
 #include "error_text.h"
 #include "errors.h"
 #include "form32.h"
 #include "help_and_hints.h"
+#include "resource_data.h"
 #include "trace.h"
 #include "virtual_keys.h"
 
-#include <QFile>
 #include <QIcon>
 #include <QMessageBox>
 #include <QStyleFactory>
@@ -32,9 +33,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false); // the main window's close procedure decides
     InstallKeyNames();
     // The application's icon, before any window exists; without it Qt's default stays.
-    const QIcon icon(QStringLiteral(":/MAINICON.ico"));
-    if (!icon.isNull())
-        setWindowIcon(icon);
+    if (const auto group = ReadResource(QStringLiteral(":/MAINICON.ico"))) {
+        const QIcon icon = images::IconFromIconGroup(group->bytes);
+        if (!icon.isNull())
+            setWindowIcon(icon);
+    }
 }
 
 TApplication::~TApplication()
@@ -53,19 +56,19 @@ void TApplication::SetHint(const std::string& hint)
 
 TForm32& TApplication::CreateForm(const QString& resource)
 {
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto text = ReadResource(resource);
+    if (!text)
         throw menu::EResNotFound("Resource TForm32 not found");
-    const QByteArray text = file.readAll();
     const std::string source = resource.mid(resource.lastIndexOf('/') + 1).toStdString();
-    menu::Definition definition = menu::ReadDefinition(text.toStdString(), source, ResourceFiles());
+    menu::Definition definition = menu::ReadDefinition(
+        std::string_view(text->bytes.constData(), static_cast<std::size_t>(text->bytes.size())),
+        source, ResourceFiles());
     // A program's own additions to the shared window (iconbench: the image list).
-    QFile overlay(resource + QStringLiteral(".inherited"));
-    if (overlay.open(QIODevice::ReadOnly))
-        menu::ApplyOverlay(
-            definition, overlay.readAll().toStdString(),
-            (resource.mid(resource.lastIndexOf('/') + 1) + ".inherited").toStdString(),
-            ResourceFiles());
+    if (const auto overlay = ReadResource(resource + QStringLiteral(".inherited")))
+        menu::ApplyOverlay(definition,
+                           std::string_view(overlay->bytes.constData(),
+                                            static_cast<std::size_t>(overlay->bytes.size())),
+                           source + ".inherited", ResourceFiles());
     mainForm_ = std::make_unique<TForm32>(definition);
     return *mainForm_;
 }

@@ -7,11 +7,11 @@
 #include "image_list.h"
 #include "menu_binding.h"
 #include "menu_loader.h"
+#include "resource_data.h"
 #include "shortcut_filter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -30,12 +30,15 @@ static int screenDpiAt(QPoint point)
 
 menu::DefinitionFiles ResourceFiles()
 {
-    return [](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
-        QFile file(QStringLiteral(":/") + QString::fromStdString(name));
-        if (!file.open(QIODevice::ReadOnly))
+    return [](const std::string& name) -> std::optional<menu::DefinitionBytes> {
+        const auto resource = ReadResource(QStringLiteral(":/") + QString::fromStdString(name));
+        if (!resource)
             return std::nullopt;
-        const QByteArray bytes = file.readAll();
-        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+        const auto* data = reinterpret_cast<const std::uint8_t*>(resource->bytes.constData());
+        const auto size = static_cast<std::size_t>(resource->bytes.size());
+        if (resource->isStatic)
+            return menu::DefinitionBytes::Lent(data, size);
+        return menu::DefinitionBytes(std::vector<std::uint8_t>(data, data + size));
     };
 }
 
@@ -51,10 +54,13 @@ static std::unique_ptr<images::TImageList> loadImageList(const menu::Definition&
             if (setting.raw().kind != menu::DefinitionValue::Kind::Binary)
                 setting.fail("'Bitmap' takes binary data or {file 'name'}");
             const auto& bytes = setting.raw().bytes;
+            const auto* data = reinterpret_cast<const char*>(bytes.data());
+            const auto size = static_cast<qsizetype>(bytes.size());
+            // The list keeps its stream and reads each picture when it is first drawn: lent
+            // bytes last as long as the program, held ones go with the definition.
             try {
                 list = std::make_unique<images::TImageList>(images::TImageList::FromStream(
-                    QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                               static_cast<qsizetype>(bytes.size()))));
+                    bytes.lent() ? QByteArray::fromRawData(data, size) : QByteArray(data, size)));
             } catch (const menu::EReadError& error) {
                 setting.fail(error.what());
             }

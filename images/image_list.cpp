@@ -8,15 +8,25 @@ namespace images {
 
 TImageList TImageList::FromStream(const QByteArray& stream)
 {
-    ImageListStream read = ReadImageListStream(stream);
-    TImageList list(read.width, read.height);
-    list.images_ = std::move(read.images);
+    const ImageListLayout layout = ReadImageListLayout(stream);
+    TImageList list(layout.width, layout.height);
+    list.stream_ = stream;
+    list.layout_ = layout;
+    list.images_.resize(static_cast<std::size_t>(layout.count));
     return list;
 }
 
 void TImageList::Add(const QImage& image)
 {
     images_.push_back(image.convertToFormat(QImage::Format_ARGB32));
+}
+
+const QImage& TImageList::Image(int index) const
+{
+    QImage& image = images_.at(static_cast<std::size_t>(index));
+    if (image.isNull() && index < layout_.count)
+        image = ReadStoredImage(stream_, layout_, index);
+    return image;
 }
 
 QImage TImageList::Embossed(int index, QColor highlight, QColor shadow) const
@@ -32,7 +42,7 @@ QImage TImageList::Embossed(int index, QColor highlight, QColor shadow) const
     if (!cached.isNull())
         return cached;
 
-    const QImage& source = images_.at(index);
+    const QImage& source = Image(index);
     QImage out(width_ + 1, height_ + 1, QImage::Format_ARGB32);
     out.fill(Qt::transparent);
     const auto inked = [&source](int x, int y) {
@@ -56,7 +66,7 @@ void TImageList::Draw(QPainter& painter, QPoint at, int index, bool enabled, QCo
 {
     if (index < 0 || index >= Count())
         return;
-    painter.drawImage(at, enabled ? images_.at(index) : Embossed(index, highlight, shadow));
+    painter.drawImage(at, enabled ? Image(index) : Embossed(index, highlight, shadow));
 }
 
 } // namespace images

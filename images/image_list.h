@@ -1,10 +1,10 @@
 #pragma once
 
+#include "image_list_stream.h"
 #include "main_menu.h"
 
 #include <QColor>
 #include <QImage>
-#include <QList>
 #include <QPoint>
 #include <string>
 #include <vector>
@@ -18,7 +18,8 @@ namespace images {
 class TImageList : public menu::ImageListInfo {
 public:
     explicit TImageList(int width = 16, int height = 16) : width_(width), height_(height) {}
-    // Reads the stored stream; throws menu::EReadError if it is not one.
+    // Takes the stored stream after checking its headers; throws menu::EReadError if it is not
+    // one. Each picture is read from the stream when it is first asked for.
     static TImageList FromStream(const QByteArray& stream);
 
     std::string name; // the component's name in the window definition
@@ -27,7 +28,7 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
 
-    const QImage& Image(int index) const { return images_.at(index); }
+    const QImage& Image(int index) const; // 0 <= index < Count()
     void Add(const QImage& image);
 
     // Draws image `index` with its top-left corner at `at`; out of range draws nothing. A
@@ -40,7 +41,9 @@ public:
 private:
     int width_;
     int height_;
-    QList<QImage> images_;
+    QByteArray stream_;
+    ImageListLayout layout_;
+    mutable std::vector<QImage> images_; // read from the stream on first use
     mutable std::vector<QImage> embossed_; // per index, for the last colours asked
     mutable QRgb embossedColours_[2] = {0, 0};
 };

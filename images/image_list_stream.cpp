@@ -134,53 +134,69 @@ QByteArray WriteImageListStream(const ImageListStream& list, int room)
     return out;
 }
 
-ImageListStream ReadImageListStream(const QByteArray& in)
+ImageListLayout ReadImageListLayout(const QByteArray& in)
 {
     if (in.size() < kHeaderSize || in[0] != 'I' || in[1] != 'L')
         throw menu::EReadError("image list: not an image list stream");
     if (get16(in, 2) != kVersion)
         throw menu::EReadError("image list: unknown version");
-    ImageListStream list;
-    const int count = get16(in, 4);
+    ImageListLayout layout;
+    layout.count = get16(in, 4);
     const int room = get16(in, 6);
-    list.width = get16(in, 10);
-    list.height = get16(in, 12);
-    if (count > room || list.width <= 0 || list.height <= 0 || list.width > 256 ||
-        list.height > 256)
+    layout.width = get16(in, 10);
+    layout.height = get16(in, 12);
+    if (layout.count > room || layout.width <= 0 || layout.height <= 0 || layout.width > 256 ||
+        layout.height > 256)
         throw menu::EReadError("image list: bad counts or image size");
     if (!(get16(in, 18) & kMasked))
         throw menu::EReadError("image list: the images have no masks");
 
     const Bmp colour = readBmp(in, kHeaderSize);
     const Bmp mask = readBmp(in, colour.end);
-    const int rows = (count + kImagesPerStripRow - 1) / kImagesPerStripRow;
+    const int rows = (layout.count + kImagesPerStripRow - 1) / kImagesPerStripRow;
     for (const Bmp* strip : {&colour, &mask})
-        if (strip->width != list.width * kImagesPerStripRow || strip->height < list.height * rows)
+        if (strip->width != layout.width * kImagesPerStripRow ||
+            strip->height < layout.height * rows)
             throw menu::EReadError("image list: a strip does not hold every image");
     if (colour.bits != 32 || mask.bits != 1 || mask.height != colour.height)
         throw menu::EReadError("image list: strips of the wrong depth or size");
+    layout.stripHeight = colour.height;
+    layout.colourPixels = colour.pixels;
+    layout.maskPixels = mask.pixels;
+    layout.colourStride = colour.stride();
+    layout.maskStride = mask.stride();
+    return layout;
+}
 
-    const int colourStride = colour.stride();
-    const int maskStride = mask.stride();
-    for (int i = 0; i < count; ++i) {
-        QImage image(list.width, list.height, QImage::Format_ARGB32);
-        const int x0 = (i % kImagesPerStripRow) * list.width;
-        const int y0 = (i / kImagesPerStripRow) * list.height;
-        for (int y = 0; y < list.height; ++y) {
-            const int row = colour.height - 1 - (y0 + y);
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            const auto* px = reinterpret_cast<const uchar*>(in.constData() + colour.pixels +
-                                                            qsizetype(row) * colourStride);
-            const auto* bits = reinterpret_cast<const uchar*>(in.constData() + mask.pixels +
-                                                              qsizetype(row) * maskStride);
-            for (int x = 0; x < list.width; ++x) {
-                const int sx = x0 + x;
-                const bool transparent = bits[sx / 8] & (0x80 >> (sx % 8));
-                line[x] = transparent ? 0u : qRgb(px[sx * 4 + 2], px[sx * 4 + 1], px[sx * 4 + 0]);
-            }
+QImage ReadStoredImage(const QByteArray& in, const ImageListLayout& layout, int index)
+{
+    QImage image(layout.width, layout.height, QImage::Format_ARGB32);
+    const int x0 = (index % kImagesPerStripRow) * layout.width;
+    const int y0 = (index / kImagesPerStripRow) * layout.height;
+    for (int y = 0; y < layout.height; ++y) {
+        const int row = layout.stripHeight - 1 - (y0 + y); // bottom-up
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const auto* px = reinterpret_cast<const uchar*>(in.constData() + layout.colourPixels +
+                                                        qsizetype(row) * layout.colourStride);
+        const auto* bits = reinterpret_cast<const uchar*>(in.constData() + layout.maskPixels +
+                                                          qsizetype(row) * layout.maskStride);
+        for (int x = 0; x < layout.width; ++x) {
+            const int sx = x0 + x;
+            const bool transparent = bits[sx / 8] & (0x80 >> (sx % 8));
+            line[x] = transparent ? 0u : qRgb(px[sx * 4 + 2], px[sx * 4 + 1], px[sx * 4 + 0]);
         }
-        list.images.push_back(image);
     }
+    return image;
+}
+
+ImageListStream ReadImageListStream(const QByteArray& in)
+{
+    const ImageListLayout layout = ReadImageListLayout(in);
+    ImageListStream list;
+    list.width = layout.width;
+    list.height = layout.height;
+    for (int i = 0; i < layout.count; ++i)
+        list.images.push_back(ReadStoredImage(in, layout, i));
     return list;
 }
 

@@ -17,8 +17,24 @@ struct ImageListStream {
     QList<QImage> images; // ARGB32, alpha 0 (transparent) or 255 only
 };
 
+// Where the pictures of a stream lie, once its headers are read and checked.
+struct ImageListLayout {
+    int width = 0;
+    int height = 0;
+    int count = 0;
+    int stripHeight = 0;
+    qsizetype colourPixels = 0; // offsets of the strips' bottom rows
+    qsizetype maskPixels = 0;
+    int colourStride = 0;
+    int maskStride = 0;
+};
+
 QByteArray WriteImageListStream(const ImageListStream& list, int room);
 // Throws menu::EReadError when the bytes are not such a stream or are cut short.
+ImageListLayout ReadImageListLayout(const QByteArray& bytes);
+// Image `index` (0 <= index < count) of a stream whose layout was read from the same bytes.
+QImage ReadStoredImage(const QByteArray& bytes, const ImageListLayout& layout, int index);
+// The layout and every image at once.
 ImageListStream ReadImageListStream(const QByteArray& bytes);
 
 inline constexpr int kImagesPerStripRow = 4;

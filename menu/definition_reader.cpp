@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <fstream>
@@ -25,23 +26,112 @@ void FailDefinition(const Definition& definition, const DefinitionNode& node, in
 
 namespace {
 
-bool isIdentStart(char c)
+// The text is ASCII outside strings: plain comparisons, no locale.
+bool isDigit(char c)
 {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+    return c >= '0' && c <= '9';
 }
+
+// Letters, '_' and digits, by table: the reader's inner loop.
+constexpr auto kIdentChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                             c == '_' || (c >= '0' && c <= '9');
+    return table;
+}();
 
 bool isIdentChar(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    return kIdentChars[static_cast<unsigned char>(c)];
 }
 
-std::string lower(std::string_view s)
+bool isIdentStart(char c)
 {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+    return isIdentChar(c) && !isDigit(c);
 }
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+// Names compare with letter case ignored.
+struct CaselessHash {
+    std::size_t operator()(std::string_view s) const
+    {
+        std::size_t h = 14695981039346656037ull;
+        for (const char c : s)
+            h = (h ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct CaselessEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return sameIgnoringCase(a, b); }
+};
+
+// A set of names (letter case ignored) in one array with open addressing: a window's few
+// hundred component names without an allocation each. It holds views of names that outlive it:
+// the definition's text or its nodes. Names are never empty.
+class NameSet {
+public:
+    explicit NameSet(std::size_t expected) : slots_(roundUp(expected * 2)) {}
+
+    // False if the set holds the name already.
+    bool insert(std::string_view name)
+    {
+        if ((count_ + 1) * 2 > slots_.size())
+            grow();
+        std::string_view& slot = find(slots_, name);
+        if (!slot.empty())
+            return false;
+        slot = name;
+        ++count_;
+        return true;
+    }
+
+private:
+    static std::size_t roundUp(std::size_t n)
+    {
+        std::size_t size = 16;
+        while (size < n)
+            size *= 2;
+        return size;
+    }
+
+    static std::string_view& find(std::vector<std::string_view>& slots, std::string_view name)
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = CaselessHash()(name) & mask;; i = (i + 1) & mask)
+            if (slots[i].empty() || sameIgnoringCase(slots[i], name))
+                return slots[i];
+    }
+
+    void grow()
+    {
+        std::vector<std::string_view> larger(slots_.size() * 2);
+        for (const std::string_view name : slots_)
+            if (!name.empty())
+                find(larger, name) = name;
+        slots_.swap(larger);
+    }
+
+    std::vector<std::string_view> slots_;
+    std::size_t count_ = 0;
+};
+
+using OwnedNameSet = std::unordered_set<std::string, CaselessHash, CaselessEqual>;
 
 void appendUtf8(std::string& out, std::uint32_t cp)
 {
@@ -155,8 +245,11 @@ private:
         if (!isIdentStart(peek()))
             fail(std::string("expected ") + what);
         const std::size_t start = pos_;
-        while (!atEnd() && isIdentChar(text_[pos_]))
-            ++pos_;
+        const char* p = text_.data() + pos_;
+        const char* const end = text_.data() + text_.size();
+        while (p != end && isIdentChar(*p))
+            ++p;
+        pos_ = static_cast<std::size_t>(p - text_.data());
         return text_.substr(start, pos_ - start);
     }
 
@@ -181,14 +274,14 @@ private:
         skipSpaces();
         node->className = std::string(identifier("a class name"));
         expectLineEnd();
-        if (!names_.insert(lower(node->name)).second) {
+        if (!names_.insert(node->name)) {
             current_ = node.get();
             fail("a component named '" + node->name + "' exists already");
         }
 
         const DefinitionNode* outer = current_;
         current_ = node.get();
-        std::unordered_set<std::string> seen;
+        OwnedNameSet seen; // filled only for components with many settings
         for (;;) {
             skipBlank();
             if (atEnd())
@@ -207,13 +300,12 @@ private:
             }
             DefinitionProperty property;
             property.line = line_;
-            property.name = std::string(word);
             while (peek() == '.') {
                 ++pos_;
-                property.name += '.';
-                property.name += identifier("a setting name after '.'");
+                identifier("a setting name after '.'");
             }
-            if (!seen.insert(lower(property.name)).second)
+            property.name = std::string(text_.substr(mark, pos_ - mark)); // "Font.Height"
+            if (givenBefore(*node, property.name, seen))
                 fail("the setting '" + property.name + "' is given twice");
             skipSpaces();
             if (peek() != '=')
@@ -222,22 +314,41 @@ private:
             skipSpaces();
             property.value = readValue();
             expectLineEnd();
+            if (node->properties.empty())
+                node->properties.reserve(4); // most components have one to four settings
             node->properties.push_back(std::move(property));
         }
         current_ = outer;
         return node;
     }
 
+    // Most components have a handful of settings: a scan beats a set, until there are many.
+    static bool givenBefore(const DefinitionNode& node, std::string_view name, OwnedNameSet& seen)
+    {
+        constexpr std::size_t kScanned = 16;
+        const auto& properties = node.properties;
+        if (properties.size() < kScanned) {
+            for (const DefinitionProperty& property : properties)
+                if (sameIgnoringCase(property.name, name))
+                    return true;
+            return false;
+        }
+        if (seen.empty())
+            for (const DefinitionProperty& property : properties)
+                seen.insert(property.name);
+        return !seen.insert(std::string(name)).second;
+    }
+
     DefinitionValue readValue()
     {
         DefinitionValue value;
         const char c = peek();
-        if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
+        if (c == '-' || isDigit(c)) {
             value.kind = DefinitionValue::Kind::Integer;
             const std::size_t start = pos_;
             if (c == '-')
                 ++pos_;
-            while (!atEnd() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
+            while (!atEnd() && isDigit(text_[pos_]))
                 ++pos_;
             const auto [end, error] =
                 std::from_chars(text_.data() + start, text_.data() + pos_, value.integer);
@@ -283,14 +394,14 @@ private:
                 if (peek() != '}')
                     fail("expected '}' after the file name");
                 ++pos_;
-                std::optional<std::vector<std::uint8_t>> bytes;
+                std::optional<DefinitionBytes> bytes;
                 if (files_)
                     bytes = files_(name);
                 if (!bytes)
                     fail("the file '" + name + "' is not there");
                 value.bytes = std::move(*bytes);
             } else {
-                readBinary(value.bytes);
+                readBinary(value.bytes.held());
             }
         } else {
             fail("expected a value");
@@ -301,24 +412,30 @@ private:
     std::string readString()
     {
         std::string out;
+        bool ascii = true;
         for (;;) {
             if (peek() == '\'') {
                 ++pos_;
                 for (;;) {
-                    if (atEnd() || text_[pos_] == '\n')
-                        fail("unterminated string");
-                    const char ch = text_[pos_++];
-                    if (ch == '\'') {
-                        if (peek() != '\'')
-                            break;
+                    // A run of plain characters at a time, up to the next quote.
+                    const std::size_t start = pos_;
+                    while (pos_ < text_.size() && text_[pos_] != '\'' && text_[pos_] != '\n') {
+                        ascii = ascii && static_cast<unsigned char>(text_[pos_]) < 0x80;
                         ++pos_;
                     }
-                    out += ch;
+                    out.append(text_.data() + start, pos_ - start);
+                    if (atEnd() || text_[pos_] == '\n')
+                        fail("unterminated string");
+                    ++pos_; // the quote
+                    if (peek() != '\'')
+                        break;
+                    ++pos_;
+                    out += '\'';
                 }
             } else if (peek() == '#') {
                 ++pos_;
                 const std::size_t start = pos_;
-                while (!atEnd() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
+                while (!atEnd() && isDigit(text_[pos_]))
                     ++pos_;
                 std::uint32_t code = 0;
                 const auto [end, error] =
@@ -331,7 +448,8 @@ private:
                 break;
             }
         }
-        if (!validUtf8(out))
+        // Character codes make valid UTF-8 by themselves; quoted text must be valid as it is.
+        if (!ascii && !validUtf8(out))
             fail("a string that is not valid UTF-8");
         return out;
     }
@@ -378,7 +496,7 @@ private:
     std::size_t pos_ = 0;
     int line_ = 1;
     const DefinitionNode* current_ = nullptr;
-    std::unordered_set<std::string> names_;
+    NameSet names_{512};
 };
 
 } // namespace
@@ -386,13 +504,14 @@ private:
 DefinitionFiles FilesInFolders(std::vector<std::string> folders)
 {
     return [folders = std::move(folders)](
-               const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
+               const std::string& name) -> std::optional<DefinitionBytes> {
         if (name.empty() || name.find('/') != std::string::npos || name == "..")
             return std::nullopt;
         for (const std::string& folder : folders) {
             std::ifstream file(folder + "/" + name, std::ios::binary);
             if (file)
-                return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+                return DefinitionBytes(
+                    std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {}));
         }
         return std::nullopt;
     };
@@ -409,15 +528,15 @@ Definition ReadDefinition(std::string_view text, std::string source, const Defin
 
 namespace {
 
-void collectNames(const DefinitionNode& node, std::unordered_set<std::string>& names)
+void collectNames(const DefinitionNode& node, NameSet& names)
 {
-    names.insert(lower(node.name));
+    names.insert(node.name);
     for (const auto& child : node.children)
         collectNames(*child, names);
 }
 
 void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amendment,
-           std::unordered_set<std::string>& names)
+           NameSet& names)
 {
     if (amendment.className != base.className)
         FailDefinition(overlay, amendment, amendment.line,
@@ -440,7 +559,7 @@ void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amen
                                "the base has no component named '" + child->name + "'");
             amend(overlay, **match, *child, names);
         } else {
-            if (!names.insert(lower(child->name)).second)
+            if (!names.insert(child->name))
                 FailDefinition(overlay, *child, child->line,
                                "a component named '" + child->name + "' exists already");
             child->parent = &base;
@@ -461,7 +580,7 @@ void ApplyOverlay(Definition& base, std::string_view text, std::string source,
     if (overlay.root->name != base.root->name)
         FailDefinition(overlay, *overlay.root, overlay.root->line,
                        "the base is " + base.root->name + ", not " + overlay.root->name);
-    std::unordered_set<std::string> names;
+    NameSet names(512);
     collectNames(*base.root, names);
     amend(overlay, *base.root, *overlay.root, names);
 }

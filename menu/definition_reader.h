@@ -4,11 +4,41 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace menu {
+
+// The bytes of a binary value: held by the value, or lent by a provider of files whose bytes
+// outlive every definition read from them (a program's compiled-in resources), so that large
+// files are not copied.
+class DefinitionBytes {
+public:
+    DefinitionBytes() = default;
+    explicit DefinitionBytes(std::vector<std::uint8_t> held) : held_(std::move(held)) {}
+    static DefinitionBytes Lent(const std::uint8_t* data, std::size_t size)
+    {
+        DefinitionBytes bytes;
+        bytes.lent_ = std::span<const std::uint8_t>(data, size);
+        bytes.isLent_ = true;
+        return bytes;
+    }
+
+    std::span<const std::uint8_t> view() const { return isLent_ ? lent_ : std::span(held_); }
+    const std::uint8_t* data() const { return view().data(); }
+    std::size_t size() const { return view().size(); }
+    bool empty() const { return size() == 0; }
+    bool lent() const { return isLent_; }
+    std::vector<std::uint8_t>& held() { return held_; }
+    std::vector<std::uint8_t> copy() const { return {view().begin(), view().end()}; }
+
+private:
+    std::vector<std::uint8_t> held_;
+    std::span<const std::uint8_t> lent_;
+    bool isLent_ = false;
+};
 
 // A value of a setting as written in a window definition.
 struct DefinitionValue {
@@ -17,7 +47,7 @@ struct DefinitionValue {
     std::int64_t integer = 0;
     std::string text;                // String (UTF-8) or Identifier
     std::vector<std::string> items;  // Set
-    std::vector<std::uint8_t> bytes; // Binary
+    DefinitionBytes bytes;           // Binary
 };
 
 struct DefinitionProperty {
@@ -45,7 +75,7 @@ struct Definition {
 };
 
 // Finds the bytes of a file that a definition names in `{file 'name'}`; nullopt if there is none.
-using DefinitionFiles = std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)>;
+using DefinitionFiles = std::function<std::optional<DefinitionBytes>(const std::string&)>;
 
 // Files from the first of `folders` that holds one of that name. Names with a folder part are
 // not looked up, so a definition cannot reach outside them.

@@ -19,7 +19,7 @@ std::shared_ptr<const ItemBitmap> loadBitmap(const SettingReader& setting)
     if (setting.raw().kind != DefinitionValue::Kind::Binary)
         setting.fail("'Bitmap' takes binary data or {file 'name'}");
     auto bitmap = std::make_shared<ItemBitmap>();
-    bitmap->file = setting.raw().bytes;
+    bitmap->file = setting.raw().bytes.copy();
     if (!bitmap->file.empty()) { // empty data: an empty bitmap, which counts as none
         try {
             const BmpInfo info = ReadBmpInfo(bitmap->file);

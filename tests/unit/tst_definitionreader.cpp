@@ -132,6 +132,12 @@ void TestDefinitionReader::errors_data()
         << "a component named 'form32' exists already";
     QTest::newRow("setting given twice") << inserted(8, "        Caption = 'Again'") << 9 << kSave1
                                          << "the setting 'Caption' is given twice";
+    QString manySettings;
+    for (int i = 1; i <= 20; ++i)
+        manySettings += QString("        Setting%1 = %1\n").arg(i);
+    QTest::newRow("setting given twice after many, in other letter case")
+        << inserted(8, manySettings + "        setting3 = 0") << 29 << kSave1
+        << "the setting 'setting3' is given twice";
     QTest::newRow("missing end of the window") << removed(13) << 0 << "Form32"
                                                << "missing 'end'";
     QTest::newRow("missing end of an item") << removed(10) << 0 << "Form32"
@@ -275,7 +281,7 @@ void TestDefinitionReader::valuesOfEveryKind()
     QCOMPARE(p[4].value.kind, DefinitionValue::Kind::Set);
     QVERIFY(p[4].value.items.empty());
     QCOMPARE(p[5].value.kind, DefinitionValue::Kind::Binary);
-    QCOMPARE(p[5].value.bytes, (std::vector<std::uint8_t>{0x0A, 0x1B, 0xFF}));
+    QCOMPARE(p[5].value.bytes.copy(), (std::vector<std::uint8_t>{0x0A, 0x1B, 0xFF}));
 
     QCOMPARE(root.children.size(), std::size_t(1));
     const DefinitionNode& menu = *root.children[0];

@@ -13,6 +13,7 @@
 // QT_FONT_DPI=144. Set BENCH_PICTURES_DUMP to a folder to keep the grabbed rows as PNG files.
 #include "definition_reader.h"
 #include "form32.h"
+#include "application_icon.h"
 #include "image_list.h"
 #include "item_bitmap_image.h"
 #include "menu_binding.h"
@@ -124,6 +125,9 @@ private slots:
     void checkedRowKeepsItsImage();
     void plainShowsNoListImages();
     void listImagesAtScreenDensity();
+    void applicationIconFromItsGroup();
+    void brokenIconGroups_data();
+    void brokenIconGroups();
 
 private:
     app::TForm32& open(Program program);
@@ -629,6 +633,92 @@ void TestMenuPictures::listImagesAtScreenDensity()
              qPrintable(QString("row %1 high at %2 DPI").arg(row.height()).arg(dpi)));
     if (dpi >= 144)
         QVERIFY2(row.height() >= 16 * dpi / 96, qPrintable(QString::number(row.height())));
+}
+
+namespace {
+
+QByteArray storedIconGroup()
+{
+    QFile file(QStringLiteral(":/MAINICON.ico"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no resource MAINICON.ico");
+    return file.readAll();
+}
+
+QList<int> iconSizes(const QIcon& icon)
+{
+    QList<int> sizes;
+    for (const QSize size : icon.availableSizes()) {
+        if (size.width() != size.height())
+            return {-1};
+        sizes.push_back(size.width());
+    }
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
+}
+
+// Where the directory entry `index` of a group says its image lies.
+qsizetype imageOffset(const QByteArray& group, int index)
+{
+    return qFromLittleEndian<quint32>(group.constData() + 6 + 16 * index + 12);
+}
+
+} // namespace
+
+void TestMenuPictures::applicationIconFromItsGroup()
+{
+    // Every 32-bit image of the group, pixel for pixel as drawn (the build writes the same
+    // drawing as PNG files for the desktop's icon theme); not the 256-pixel PNG image.
+    const QIcon icon = images::IconFromIconGroup(storedIconGroup());
+    QCOMPARE(iconSizes(icon), (QList<int>{16, 24, 32, 48}));
+    for (const int size : {16, 24, 32, 48}) {
+        const QImage drawn =
+            QImage(QStringLiteral(BENCH_GENERATED_DIR "/icon-%1.png").arg(size))
+                .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!drawn.isNull(), qPrintable(QString("icon-%1.png").arg(size)));
+        const QImage got =
+            icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(got.size(), drawn.size());
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QRgb a = got.pixel(x, y);
+                const QRgb b = drawn.pixel(x, y);
+                // Fully transparent pixels may differ in colour only.
+                if (a != b && (qAlpha(a) != 0 || qAlpha(b) != 0))
+                    QFAIL(qPrintable(QString("%1 px at %2,%3: %4, drawn %5")
+                                         .arg(size).arg(x).arg(y)
+                                         .arg(a, 8, 16).arg(b, 8, 16)));
+            }
+    }
+}
+
+void TestMenuPictures::brokenIconGroups_data()
+{
+    QTest::addColumn<QByteArray>("group");
+    QTest::addColumn<QList<int>>("sizes");
+
+    const QByteArray stored = storedIconGroup();
+    QTest::newRow("empty") << QByteArray() << QList<int>{};
+    QByteArray cursor = stored;
+    cursor[2] = 2; // a cursor group, not an icon group
+    QTest::newRow("not an icon group") << cursor << QList<int>{};
+    QTest::newRow("directory cut short") << stored.left(6 + 16 * 2) << QList<int>{};
+    QTest::newRow("last image cut short")
+        << stored.left(imageOffset(stored, 3) + 100) << QList<int>{16, 24, 32};
+    QByteArray deep = stored;
+    deep[imageOffset(stored, 0) + 14] = 24; // a depth the programs never store
+    QTest::newRow("an image of another depth") << deep << QList<int>{24, 32, 48};
+    QByteArray far = stored;
+    qToLittleEndian<quint32>(0xFFFFFFF0u, far.data() + 6 + 16 * 1 + 12);
+    QTest::newRow("an entry pointing past the end") << far << QList<int>{16, 32, 48};
+}
+
+void TestMenuPictures::brokenIconGroups()
+{
+    // What cannot be read is left out, never read past the group's end.
+    QFETCH(QByteArray, group);
+    QFETCH(QList<int>, sizes);
+    QCOMPARE(iconSizes(images::IconFromIconGroup(group)), sizes);
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,79 @@
+#include "application_icon.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QtEndian>
+
+namespace images {
+
+namespace {
+
+constexpr qsizetype kDirectoryHeader = 6;
+constexpr qsizetype kDirectoryEntry = 16;
+constexpr qsizetype kInfoHeader = 40;
+
+quint32 get16(const QByteArray& in, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(in.constData() + at);
+}
+
+quint32 get32(const QByteArray& in, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(in.constData() + at);
+}
+
+// A 32-bit DIB as icon groups store it: the header, bottom-up BGRA rows, then the mask rows
+// (a set bit is transparent). Null for any other kind of image.
+QImage readIconImage(const QByteArray& in, qsizetype at, qsizetype size)
+{
+    if (size < kInfoHeader || get32(in, at) != kInfoHeader)
+        return {};
+    const auto width = static_cast<qint32>(get32(in, at + 4));
+    const auto height = static_cast<qint32>(get32(in, at + 8)) / 2; // colour and mask
+    if (width <= 0 || width > 256 || height != width || get16(in, at + 12) != 1 ||
+        get16(in, at + 14) != 32 || get32(in, at + 16) != 0)
+        return {};
+    const qsizetype colourStride = qsizetype(width) * 4;
+    const qsizetype maskStride = (qsizetype(width) + 31) / 32 * 4;
+    if (kInfoHeader + (colourStride + maskStride) * height > size)
+        return {};
+    const char* colour = in.constData() + at + kInfoHeader;
+    const char* mask = colour + colourStride * height;
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        const int row = height - 1 - y;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const auto* px = reinterpret_cast<const uchar*>(colour + row * colourStride);
+        const auto* bits = reinterpret_cast<const uchar*>(mask + row * maskStride);
+        for (int x = 0; x < width; ++x) {
+            const bool masked = bits[x / 8] & (0x80 >> (x % 8));
+            line[x] = masked ? 0u : qRgba(px[x * 4 + 2], px[x * 4 + 1], px[x * 4], px[x * 4 + 3]);
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+QIcon IconFromIconGroup(const QByteArray& in)
+{
+    QIcon icon;
+    if (in.size() < kDirectoryHeader || get16(in, 0) != 0 || get16(in, 2) != 1)
+        return icon;
+    const qsizetype count = get16(in, 4);
+    if (kDirectoryHeader + count * kDirectoryEntry > in.size())
+        return icon;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype entry = kDirectoryHeader + i * kDirectoryEntry;
+        const qsizetype size = get32(in, entry + 8);
+        const qsizetype at = get32(in, entry + 12);
+        if (at < 0 || size <= 0 || at > in.size() || size > in.size() - at)
+            continue;
+        const QImage image = readIconImage(in, at, size);
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+} // namespace images
