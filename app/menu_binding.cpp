@@ -66,6 +66,8 @@ TMenuItem* MenuBinding::itemOf(const QAction* action) const
 {
     if (!action)
         return nullptr;
+    if (const auto it = rowItems_.find(action); it != rowItems_.end())
+        return it->second;
     return model_.FindItemByCommand(static_cast<std::uint16_t>(action->data().toUInt()));
 }
 
@@ -116,6 +118,7 @@ QAction* MenuBinding::makeRow(const ShownRow& row, QMenu* into)
         connect(action, &QAction::triggered, this, [this, action] { choose(action); });
     }
     actions_[row.item] = action;
+    rowItems_[action] = row.item;
     apply(row, action);
     return action;
 }
@@ -146,8 +149,13 @@ void MenuBinding::apply(const ShownRow& row, QAction* action)
 
 void MenuBinding::forgetRowsOf(const TMenuItem& owner)
 {
-    for (int i = 0; i < owner.Count(); ++i)
-        actions_.erase(&owner.Items(i));
+    for (int i = 0; i < owner.Count(); ++i) {
+        const auto it = actions_.find(&owner.Items(i));
+        if (it == actions_.end())
+            continue;
+        rowItems_.erase(it->second);
+        actions_.erase(it);
+    }
 }
 
 void MenuBinding::fillBar()

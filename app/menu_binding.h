@@ -73,6 +73,8 @@ private:
     QMenuBar& bar_;
     std::unordered_map<const menu::TMenuItem*, QMenu*> menus_;
     std::unordered_map<const menu::TMenuItem*, QAction*> actions_;
+    // The other way round: every row is looked up on each measuring and painting.
+    std::unordered_map<const QAction*, menu::TMenuItem*> rowItems_;
     std::unordered_map<const QMenu*, menu::TMenuItem*> owners_;
     const images::TImageList* images_ = nullptr;
     images::MenuRowStyle* rowStyle_ = nullptr;

@@ -63,14 +63,14 @@ public:
         menuNode_ = findMenuNode(definition_);
     }
 
-    // The named files from memory, copied as the programs copy them out of their resources.
+    // The named files from memory, lent as the programs lend them out of their resources.
     menu::DefinitionFiles files() const
     {
-        return [this](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
+        return [this](const std::string& name) -> std::optional<menu::DefinitionBytes> {
             const auto it = files_.find(name);
             if (it == files_.end())
                 return std::nullopt;
-            return it->second;
+            return menu::DefinitionBytes::Lent(it->second.data(), it->second.size());
         };
     }
 

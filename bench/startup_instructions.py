@@ -29,7 +29,7 @@ import callgrind_profile  # noqa: E402
 # "needed": "all", "image list" (only iconbench has one) or "no" (may not run during a start-up).
 # A phase or rest that comes out negative means that the nesting has changed: the script stops.
 RESOURCE_FILES = r"/std::_Function_handler<.*app::ResourceFiles(\[abi:\w+\])*\(\)::\{lambda.*>::_M_invoke\(/"
-WINDOW_ICON = "QIcon::QIcon(QString const&)"
+WINDOW_ICON = "images::IconFromIconGroup"
 SET_WINDOW_ICON = "QGuiApplication::setWindowIcon"
 PHASES = [
     {
@@ -56,6 +56,7 @@ PHASES = [
             (RESOURCE_FILES, "all"),
             ("images::TImageList::FromStream", "image list"),
             ("images::DecodeItemBitmap", "no"),
+            ("images::ReadStoredImage", "no"),
             (WINDOW_ICON, "all"),
             (SET_WINDOW_ICON, "all"),
         ],
