@@ -142,7 +142,12 @@ class AtspiSession(XSession):
         return result.returncode == 0 and b"unix:" in result.stdout
 
     def close(self):
-        super().close()
+        try:
+            super().close()
+        finally:
+            self._stop_buses()
+
+    def _stop_buses(self):
         if self.launcher is not None and self.launcher.poll() is None:
             try:
                 os.killpg(self.launcher.pid, signal.SIGTERM)

@@ -3,7 +3,8 @@
 Each XSession starts its own Xvfb (a free display picked with -displayfd), gives its programs a
 private XDG_RUNTIME_DIR and HOME, optionally runs a window manager, and on close stops only the
 processes that it started, by PID. Every wait is bounded: a test that goes wrong fails with the
-output seen so far instead of hanging.
+output seen so far instead of hanging. A sanitizer report that a program wrote on stderr fails the
+test when its session closes, whatever the program's exit code.
 """
 
 import ctypes
@@ -27,6 +28,11 @@ STEP_TIMEOUT = 10.0
 EXIT_TIMEOUT = 10.0
 COMMAND_TIMEOUT = 20.0
 TITLES_QUIET = 0.25
+# A sanitized program checks for leaks after SIGTERM before it ends.
+STOP_GRACE = 10.0
+
+# The first line of an AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer report.
+_SANITIZER_REPORT = re.compile(r"==\d+==ERROR: (Address|Leak)Sanitizer|: runtime error: ")
 
 
 def program_path(name):
@@ -89,13 +95,13 @@ _ROW = re.compile(r"^row (\S+) (-?\d+) (-?\d+) (\d+) (\d+) checked=([01]) enable
 class Program:
     """A bench program running on the session's display, its output read line by line."""
 
-    def __init__(self, session, name):
+    def __init__(self, session, name, wrapper=()):
         self.name = name
         self._cond = threading.Condition()
         self.stdout_lines = []
         self.stderr_lines = []
         self.process = subprocess.Popen(
-            [program_path(name)], env=session.env, cwd=session.home,
+            [*wrapper, program_path(name)], env=session.env, cwd=session.home,
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.pid = self.process.pid
         self._readers = [
@@ -129,6 +135,14 @@ class Program:
     def stderr_text(self):
         with self._cond:
             return "\n".join(self.stderr_lines)
+
+    def sanitizer_report(self):
+        """The sanitizer's report on stderr, from its first line, or None."""
+        with self._cond:
+            for index, line in enumerate(self.stderr_lines):
+                if _SANITIZER_REPORT.search(line):
+                    return "\n".join(self.stderr_lines[index:])
+        return None
 
     def line_count(self):
         with self._cond:
@@ -219,7 +233,7 @@ class Program:
         self.process.send_signal(signum)
 
     def stop(self):
-        _stop(self.process)
+        _stop(self.process, grace=STOP_GRACE)
         for reader in self._readers:
             reader.join(timeout=2.0)
         for stream in (self.process.stdout, self.process.stderr):
@@ -331,11 +345,19 @@ class XSession:
             raise AssertionError("openbox ended at start-up")
 
     def close(self):
+        reports = []
         for program in reversed(self.programs):
             program.stop()
+            report = program.sanitizer_report()
+            if report:
+                reports.append(f"{program.name} (pid {program.pid}, exit "
+                               f"{program.process.poll()}):\n{report}")
+        self.programs = []
         _stop(self.wm)
         _stop(self.xvfb)
         shutil.rmtree(self.tmp, ignore_errors=True)
+        if reports:
+            raise AssertionError("sanitizer report from " + "\n\n".join(reports))
 
     def __enter__(self):
         return self
@@ -360,8 +382,9 @@ class XSession:
     def output(self, argv, **kwargs):
         return self.run(argv, **kwargs).stdout.decode("utf-8", "replace")
 
-    def start(self, name):
-        program = Program(self, name)
+    def start(self, name, wrapper=()):
+        """Starts a program of the build; `wrapper` is a command line that runs it (valgrind)."""
+        program = Program(self, name, wrapper)
         self.programs.append(program)
         return program
 
