@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace menu {
 
@@ -33,7 +34,11 @@ BmpInfo ReadBmpInfo(const std::vector<std::uint8_t>& file)
         info.bitsPerPixel = static_cast<int>(le(file, kFileHeader + 10, 2));
     } else if (headerSize >= 40 && file.size() >= kFileHeader + headerSize) {
         info.width = static_cast<std::int32_t>(le(file, kFileHeader + 4, 4));
-        info.height = std::abs(static_cast<std::int32_t>(le(file, kFileHeader + 8, 4)));
+        // Negative for top-down rows; the most negative value has no positive counterpart.
+        const auto height = static_cast<std::int32_t>(le(file, kFileHeader + 8, 4));
+        if (height == std::numeric_limits<std::int32_t>::min())
+            throw EReadError("a BMP file of an unlikely size");
+        info.height = std::abs(height);
         info.bitsPerPixel = static_cast<int>(le(file, kFileHeader + 14, 2));
     } else {
         throw EReadError("a BMP file with an unknown header");

@@ -535,6 +535,16 @@ void collectNames(const DefinitionNode& node, NameSet& names)
         collectNames(*child, names);
 }
 
+// An added component brings the names below it too: none may repeat one of the base.
+void addNames(const Definition& overlay, const DefinitionNode& node, NameSet& names)
+{
+    if (!names.insert(node.name))
+        FailDefinition(overlay, node, node.line,
+                       "a component named '" + node.name + "' exists already");
+    for (const auto& child : node.children)
+        addNames(overlay, *child, names);
+}
+
 void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amendment,
            NameSet& names)
 {
@@ -559,9 +569,7 @@ void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amen
                                "the base has no component named '" + child->name + "'");
             amend(overlay, **match, *child, names);
         } else {
-            if (!names.insert(child->name))
-                FailDefinition(overlay, *child, child->line,
-                               "a component named '" + child->name + "' exists already");
+            addNames(overlay, *child, names);
             child->parent = &base;
             base.children.push_back(std::move(child));
         }

@@ -81,6 +81,8 @@ private slots:
     void valuesOfEveryKind();
     void nestingUpToTheLimit();
     void loaderAppliesSettings();
+    void overlayErrors_data();
+    void overlayErrors();
 };
 
 void TestDefinitionReader::errors_data()
@@ -373,6 +375,44 @@ void TestDefinitionReader::loaderAppliesSettings()
     QCOMPARE(basic.ImageIndex(), -1);
     QCOMPARE(basic.AutoHotkeys(), TMenuAutoFlag::maParent);
     QCOMPARE(basic.EffectiveAutoHotkeys(), TMenuAutoFlag::maManual);
+}
+
+void TestDefinitionReader::overlayErrors_data()
+{
+    QTest::addColumn<QString>("overlay");
+    QTest::addColumn<QString>("message");
+
+    const QString head = "inherited Form32: TForm32\n  inherited MainMenu1: TMainMenu\n";
+    const QString tail = "  end\nend\n";
+    QTest::newRow("added component named like one of the base")
+        << head + "    object save1: TMenuItem\n    end\n" + tail
+        << "test.dfm.inherited, line 3, Form32.MainMenu1.save1: "
+           "a component named 'save1' exists already";
+    QTest::newRow("name of the base below an added component")
+        << head +
+               "    object Tools1: TMenuItem\n      object SAVE1: TMenuItem\n      end\n"
+               "    end\n" +
+               tail
+        << "test.dfm.inherited, line 4, Form32.MainMenu1.Tools1.SAVE1: "
+           "a component named 'SAVE1' exists already";
+    QTest::newRow("amending what the base does not have")
+        << head + "    inherited Edit1: TMenuItem\n    end\n" + tail
+        << "test.dfm.inherited, line 3, Form32.MainMenu1.Edit1: "
+           "the base has no component named 'Edit1'";
+}
+
+void TestDefinitionReader::overlayErrors()
+{
+    QFETCH(QString, overlay);
+    QFETCH(QString, message);
+
+    Definition definition = ReadDefinition(joined(kBase).toStdString(), "test.dfm");
+    try {
+        ApplyOverlay(definition, overlay.toStdString(), "test.dfm.inherited");
+        QFAIL("no error");
+    } catch (const EReadError& error) {
+        QCOMPARE(QString::fromStdString(error.what()), message);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestDefinitionReader)
