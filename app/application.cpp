@@ -9,13 +9,102 @@
 #include "trace.h"
 #include "virtual_keys.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QStyleFactory>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 
 namespace app {
 
 static TApplication* theApplication = nullptr;
+
+namespace {
+
+// Qt drops a close request (WM_DELETE_WINDOW) for a window that a modal box blocks, before any
+// widget sees it. The main window's close ends the application whatever is open, so the request
+// is taken here and the window closed as if the box were not there.
+class BlockedCloseRequests : public QAbstractNativeEventFilter {
+public:
+    bool Install(QCoreApplication& application)
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection())
+            return false; // not on X: nothing to take
+        xcb_connection_t* connection = x11->connection();
+        const auto intern = [connection](const char* name) {
+            const auto cookie =
+                xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+            const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+            return atom;
+        };
+        protocols_ = intern("WM_PROTOCOLS");
+        deleteWindow_ = intern("WM_DELETE_WINDOW");
+        if (protocols_ == XCB_ATOM_NONE || deleteWindow_ == XCB_ATOM_NONE)
+            return false;
+        application.installNativeEventFilter(this);
+        return true;
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (client->format != 32 || client->type != protocols_ ||
+            client->data.data32[0] != deleteWindow_)
+            return false;
+        TApplication* application = Application();
+        QWidget* form = application ? application->MainForm() : nullptr;
+        if (!form || !QApplication::activeModalWidget() || client->window != form->winId())
+            return false; // Qt delivers it itself
+        // Out of the X event's handling: the close runs the window's close procedure.
+        QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    xcb_atom_t protocols_ = XCB_ATOM_NONE;
+    xcb_atom_t deleteWindow_ = XCB_ATOM_NONE;
+};
+
+BlockedCloseRequests blockedCloseRequests;
+
+// Alt+F4 closes the active window, as the window manager's binding does, when the key reaches the
+// program instead: an open menu holds the keyboard (the press goes to the menu, which ignores
+// it), or no window manager runs. The menus close first; closing the main window ends the program.
+class AltF4Closes : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F4 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+            return false;
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        QWidget* window = QApplication::activeWindow();
+        if (!window && Application())
+            window = Application()->MainForm();
+        if (window)
+            QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        return true;
+    }
+};
+
+} // namespace
 
 TApplication* Application()
 {
@@ -31,6 +120,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // One look on every desktop: the drawing of rows is measured against it.
     setStyle(QStyleFactory::create("Fusion"));
     setQuitOnLastWindowClosed(false); // the main window's close procedure decides
+    blockedCloseRequests.Install(*this);
+    installEventFilter(new AltF4Closes(this));
     InstallKeyNames();
     // The application's icon, before any window exists; without it Qt's default stays.
     if (const auto group = ReadResource(QStringLiteral(":/MAINICON.ico"))) {
@@ -42,6 +133,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 
 TApplication::~TApplication()
 {
+    removeNativeEventFilter(&blockedCloseRequests);
     mainForm_.reset();
     theApplication = nullptr;
 }

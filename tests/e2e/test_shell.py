@@ -1,8 +1,8 @@
 """End-to-end tests of the application shell: the window Form32 as the X server sees it, its
-scaling to the screen's density, the ways the process ends, and the start-up failure."""
+scaling to the screen's density and the start-up failure. The ways the process ends are in
+test_endings.py."""
 
 import os
-import signal
 import sys
 import unittest
 
@@ -65,53 +65,6 @@ class WindowTest(ShellTestCase):
                 self.assertEqual(session.geometry(ready["window"]),
                                  (client[0], client[1] + ready["bar"]))
                 session.request_close(ready["window"])
-                self.assert_ends_with(program, 0)
-
-
-class EndingTest(ShellTestCase):
-    def test_close_request_ends_with_0(self):
-        session = self.session()
-        program, ready = self.start_probe(session)
-        session.request_close(ready["window"])
-        self.assert_ends_with(program, 0)
-        self.assertEqual(session.find_windows("Form32"), [])
-
-    def test_close_through_the_window_manager_ends_with_0(self):
-        # With openbox managing the window: its close action and the Alt+F4 key binding both
-        # send the close request; nothing is asked and the process ends.
-        ways = {
-            "wmctrl -c": lambda session, window: session.run(["wmctrl", "-c", "Form32"]),
-            "Alt+F4": lambda session, window: (
-                session.run(["xdotool", "windowactivate", "--sync", str(window)]),
-                session.run(["xdotool", "key", "alt+F4"])),
-        }
-        for way, close in ways.items():
-            with self.subTest(way=way):
-                session = self.session(window_manager="openbox")
-                program, ready = self.start_probe(session)
-                # Managed now: openbox has put a frame around it.
-                poll(lambda: session.run(["xprop", "-id", str(ready["window"]),
-                                          "_NET_FRAME_EXTENTS"]).stdout.count(b"=") == 1,
-                     STEP_TIMEOUT, "openbox to frame the window")
-                close(session, ready["window"])
-                self.assert_ends_with(program, 0)
-
-    def test_end_of_session_signals_end_with_0(self):
-        # SIGTERM and SIGHUP are how a Linux session ends a desktop program; SIGINT comes from a
-        # terminal. A drop-down menu that is open (it grabs the pointer and keyboard) must not
-        # keep the loop from ending.
-        cases = [(signal.SIGTERM, False), (signal.SIGHUP, False), (signal.SIGINT, False),
-                 (signal.SIGTERM, True)]
-        for signum, menu_open in cases:
-            with self.subTest(signal=signum.name, menu_open=menu_open):
-                session = self.session()
-                program, ready = self.start_probe(session)
-                if menu_open:
-                    x, y, w, h = ready["titles"]["File1"]
-                    start = program.line_count()
-                    session.click(x + w // 2, y + h // 2)
-                    program.wait_menu("File1", start)
-                program.send_signal(signum)
                 self.assert_ends_with(program, 0)
 
 

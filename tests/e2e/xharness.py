@@ -241,7 +241,8 @@ class Program:
                 stream.close()
 
 
-# Xlib through ctypes, for the one thing no command-line tool does: a WM_DELETE_WINDOW request.
+# Xlib through ctypes, for what no command-line tool does: a WM_DELETE_WINDOW request (and a
+# window manager's close asked for without starting a process).
 class _XClientMessageEvent(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
                 ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
@@ -264,6 +265,8 @@ def _xlib():
                                ctypes.POINTER(_XEvent)]
     lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    lib.XDefaultRootWindow.restype = ctypes.c_ulong
+    lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     return lib
 
 
@@ -436,6 +439,18 @@ class XSession:
     def request_close(self, window):
         """Sends the window the WM_DELETE_WINDOW client message, as a window manager's close
         button does. (xdotool windowclose destroys the window instead.)"""
+        self._client_message(window, window, b"WM_PROTOCOLS", [b"WM_DELETE_WINDOW", 0], 0)
+
+    def request_window_manager_close(self, window):
+        """Asks the window manager to close the window (_NET_CLOSE_WINDOW to the root window, as
+        a pager or wmctrl does); the manager then sends the close request. Sent from here, not
+        through wmctrl, so that a timing taken around it holds no process start."""
+        substructure = (1 << 19) | (1 << 20)  # SubstructureNotify | SubstructureRedirect
+        self._client_message(None, window, b"_NET_CLOSE_WINDOW", [0, 2], substructure)
+
+    def _client_message(self, destination, window, message_type, data, mask):
+        """One 32-bit ClientMessage about `window`, to `destination` (None: the root window);
+        items of `data` given as bytes are atom names."""
         xlib = _xlib()
         display = xlib.XOpenDisplay(self.display.encode())
         if not display:
@@ -444,11 +459,14 @@ class XSession:
             event = _XEvent()
             event.xclient.type = 33  # ClientMessage
             event.xclient.window = window
-            event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+            event.xclient.message_type = xlib.XInternAtom(display, message_type, 0)
             event.xclient.format = 32
-            event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-            event.xclient.data[1] = 0  # CurrentTime
-            if not xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
+            for index, item in enumerate(data):
+                event.xclient.data[index] = (xlib.XInternAtom(display, item, 0)
+                                             if isinstance(item, bytes) else item)
+            if destination is None:
+                destination = xlib.XDefaultRootWindow(display)
+            if not xlib.XSendEvent(display, destination, 0, mask, ctypes.byref(event)):
                 raise AssertionError("XSendEvent failed")
             xlib.XSync(display, 0)
         finally:
