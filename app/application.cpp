@@ -30,26 +30,16 @@ namespace {
 // is taken here and the window closed as if the box were not there.
 class BlockedCloseRequests : public QAbstractNativeEventFilter {
 public:
-    bool Install(QCoreApplication& application)
+    void Install(QCoreApplication& application)
     {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         if (!x11 || !x11->connection())
-            return false; // not on X: nothing to take
-        xcb_connection_t* connection = x11->connection();
-        const auto intern = [connection](const char* name) {
-            const auto cookie =
-                xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-            const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-            std::free(reply);
-            return atom;
-        };
-        protocols_ = intern("WM_PROTOCOLS");
-        deleteWindow_ = intern("WM_DELETE_WINDOW");
-        if (protocols_ == XCB_ATOM_NONE || deleteWindow_ == XCB_ATOM_NONE)
-            return false;
+            return; // not on X: nothing to take
+        connection_ = x11->connection();
+        // Asked now, answered when the first client message comes: no round trip at start-up.
+        protocolsCookie_ = intern("WM_PROTOCOLS");
+        deleteWindowCookie_ = intern("WM_DELETE_WINDOW");
         application.installNativeEventFilter(this);
-        return true;
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -59,8 +49,9 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
             return false;
+        resolveAtoms();
         const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (client->format != 32 || client->type != protocols_ ||
+        if (protocols_ == XCB_ATOM_NONE || client->format != 32 || client->type != protocols_ ||
             client->data.data32[0] != deleteWindow_)
             return false;
         TApplication* application = Application();
@@ -73,6 +64,32 @@ public:
     }
 
 private:
+    xcb_intern_atom_cookie_t intern(const char* name) const
+    {
+        return xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    }
+
+    xcb_atom_t reply(xcb_intern_atom_cookie_t cookie) const
+    {
+        xcb_intern_atom_reply_t* answer = xcb_intern_atom_reply(connection_, cookie, nullptr);
+        const xcb_atom_t atom = answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(answer);
+        return atom;
+    }
+
+    void resolveAtoms()
+    {
+        if (resolved_)
+            return;
+        resolved_ = true;
+        protocols_ = reply(protocolsCookie_);
+        deleteWindow_ = reply(deleteWindowCookie_);
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_intern_atom_cookie_t protocolsCookie_{};
+    xcb_intern_atom_cookie_t deleteWindowCookie_{};
+    bool resolved_ = false;
     xcb_atom_t protocols_ = XCB_ATOM_NONE;
     xcb_atom_t deleteWindow_ = XCB_ATOM_NONE;
 };
