@@ -173,10 +173,50 @@ void MenuBinding::fillBar()
 void MenuBinding::fillMenu(TMenuItem& owner)
 {
     QMenu* menu = menuOf(owner);
-    forgetRowsOf(owner);
-    menu->clear(); // deletes the plain rows; submenus keep their QMenu and its action
-    for (const ShownRow& row : model_.ShownRows(owner))
-        menu->addAction(makeRow(row, menu));
+    const std::vector<ShownRow> rows = model_.ShownRows(owner);
+    if (menu->actions().isEmpty()) {
+        for (const ShownRow& row : rows)
+            menu->addAction(makeRow(row, menu));
+        return;
+    }
+    // Rows come and go when line reduction hides a separator or a record changes: the rows that
+    // are still shown as the same kind keep their action, the others are replaced.
+    std::unordered_map<const TMenuItem*, const ShownRow*> wanted;
+    for (const ShownRow& row : rows)
+        wanted.emplace(row.item, &row);
+    for (int i = 0; i < owner.Count(); ++i) {
+        const auto it = actions_.find(&owner.Items(i));
+        if (it == actions_.end())
+            continue;
+        QAction* action = it->second;
+        const auto keep = wanted.find(it->first);
+        if (keep != wanted.end() && sameKind(*keep->second, *action))
+            continue;
+        rowItems_.erase(action);
+        actions_.erase(it);
+        menu->removeAction(action);
+        if (!action->menu())
+            delete action; // submenus keep their QMenu and its action
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QList<QAction*> present = menu->actions();
+        const auto index = static_cast<qsizetype>(i);
+        QAction* action = actionOf(*rows[i].item);
+        if (action)
+            apply(rows[i], action);
+        else
+            action = makeRow(rows[i], menu);
+        if (present.value(index) != action) {
+            menu->removeAction(action);
+            menu->insertAction(menu->actions().value(index), action);
+        }
+    }
+}
+
+bool MenuBinding::sameKind(const ShownRow& row, const QAction& action)
+{
+    return action.isSeparator() == (row.kind == RowKind::Separator) &&
+           (action.menu() != nullptr) == (row.kind == RowKind::Submenu);
 }
 
 void MenuBinding::rowChanged(const TMenuItem& item)

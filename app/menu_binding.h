@@ -64,6 +64,7 @@ private:
     const QImage& bitmapOf(const menu::TMenuItem& item) const;
     void fillBar();
     void fillMenu(menu::TMenuItem& owner);
+    static bool sameKind(const menu::ShownRow& row, const QAction& action);
     QMenu* ensureMenu(menu::TMenuItem& owner);
     QAction* makeRow(const menu::ShownRow& row, QMenu* into);
     void apply(const menu::ShownRow& row, QAction* action);
