@@ -1,8 +1,9 @@
 #include "application_icon.h"
 
+#include "image_list_stream.h"
+
 #include <QImage>
 #include <QPixmap>
-#include <QtEndian>
 
 namespace images {
 
@@ -12,26 +13,16 @@ constexpr qsizetype kDirectoryHeader = 6;
 constexpr qsizetype kDirectoryEntry = 16;
 constexpr qsizetype kInfoHeader = 40;
 
-quint32 get16(const QByteArray& in, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(in.constData() + at);
-}
-
-quint32 get32(const QByteArray& in, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(in.constData() + at);
-}
-
 // A 32-bit DIB as icon groups store it: the header, bottom-up BGRA rows, then the mask rows
 // (a set bit is transparent). Null for any other kind of image.
 QImage readIconImage(const QByteArray& in, qsizetype at, qsizetype size)
 {
-    if (size < kInfoHeader || get32(in, at) != kInfoHeader)
+    if (size < kInfoHeader || ReadLe32(in, at) != kInfoHeader)
         return {};
-    const auto width = static_cast<qint32>(get32(in, at + 4));
-    const auto height = static_cast<qint32>(get32(in, at + 8)) / 2; // colour and mask
-    if (width <= 0 || width > 256 || height != width || get16(in, at + 12) != 1 ||
-        get16(in, at + 14) != 32 || get32(in, at + 16) != 0)
+    const auto width = static_cast<qint32>(ReadLe32(in, at + 4));
+    const auto height = static_cast<qint32>(ReadLe32(in, at + 8)) / 2; // colour and mask
+    if (width <= 0 || width > 256 || height != width || ReadLe16(in, at + 12) != 1 ||
+        ReadLe16(in, at + 14) != 32 || ReadLe32(in, at + 16) != 0)
         return {};
     const qsizetype colourStride = qsizetype(width) * 4;
     const qsizetype maskStride = (qsizetype(width) + 31) / 32 * 4;
@@ -58,15 +49,15 @@ QImage readIconImage(const QByteArray& in, qsizetype at, qsizetype size)
 QIcon IconFromIconGroup(const QByteArray& in)
 {
     QIcon icon;
-    if (in.size() < kDirectoryHeader || get16(in, 0) != 0 || get16(in, 2) != 1)
+    if (in.size() < kDirectoryHeader || ReadLe16(in, 0) != 0 || ReadLe16(in, 2) != 1)
         return icon;
-    const qsizetype count = get16(in, 4);
+    const qsizetype count = ReadLe16(in, 4);
     if (kDirectoryHeader + count * kDirectoryEntry > in.size())
         return icon;
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype entry = kDirectoryHeader + i * kDirectoryEntry;
-        const qsizetype size = get32(in, entry + 8);
-        const qsizetype at = get32(in, entry + 12);
+        const qsizetype size = ReadLe32(in, entry + 8);
+        const qsizetype at = ReadLe32(in, entry + 12);
         if (at < 0 || size <= 0 || at > in.size() || size > in.size() - at)
             continue;
         const QImage image = readIconImage(in, at, size);

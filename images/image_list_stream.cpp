@@ -17,16 +17,6 @@ constexpr quint16 kMasked = 0x0001;
 constexpr quint16 kDeviceDependentColour = 0x00FE;
 constexpr quint32 kNoColour = 0xFFFFFFFF;
 
-quint16 get16(const QByteArray& in, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(in.constData() + at);
-}
-
-quint32 get32(const QByteArray& in, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(in.constData() + at);
-}
-
 void bmpHeaders(QByteArray& out, int width, int height, int bits, int paletteSize, int imageSize)
 {
     const int offset = kFileHeaderSize + kInfoHeaderSize + paletteSize * 4;
@@ -61,14 +51,14 @@ Bmp readBmp(const QByteArray& in, qsizetype at)
     if (at + kFileHeaderSize + kInfoHeaderSize > in.size() || in[at] != 'B' || in[at + 1] != 'M')
         throw menu::EReadError("image list: a strip is not a BMP");
     Bmp bmp;
-    bmp.end = at + get32(in, at + 2);
-    bmp.pixels = at + get32(in, at + 10);
-    if (get32(in, at + kFileHeaderSize) < kInfoHeaderSize)
+    bmp.end = at + ReadLe32(in, at + 2);
+    bmp.pixels = at + ReadLe32(in, at + 10);
+    if (ReadLe32(in, at + kFileHeaderSize) < kInfoHeaderSize)
         throw menu::EReadError("image list: a strip has an unknown header");
-    bmp.width = static_cast<int>(get32(in, at + kFileHeaderSize + 4));
-    bmp.height = static_cast<int>(get32(in, at + kFileHeaderSize + 8));
-    bmp.bits = get16(in, at + kFileHeaderSize + 14);
-    if (get32(in, at + kFileHeaderSize + 16) != 0)
+    bmp.width = static_cast<int>(ReadLe32(in, at + kFileHeaderSize + 4));
+    bmp.height = static_cast<int>(ReadLe32(in, at + kFileHeaderSize + 8));
+    bmp.bits = ReadLe16(in, at + kFileHeaderSize + 14);
+    if (ReadLe32(in, at + kFileHeaderSize + 16) != 0)
         throw menu::EReadError("image list: a strip is compressed");
     if (bmp.width <= 0 || bmp.height <= 0 || bmp.width > 4096 || bmp.height > 65536 ||
         bmp.end > in.size() ||
@@ -138,17 +128,17 @@ ImageListLayout ReadImageListLayout(const QByteArray& in)
 {
     if (in.size() < kHeaderSize || in[0] != 'I' || in[1] != 'L')
         throw menu::EReadError("image list: not an image list stream");
-    if (get16(in, 2) != kVersion)
+    if (ReadLe16(in, 2) != kVersion)
         throw menu::EReadError("image list: unknown version");
     ImageListLayout layout;
-    layout.count = get16(in, 4);
-    const int room = get16(in, 6);
-    layout.width = get16(in, 10);
-    layout.height = get16(in, 12);
+    layout.count = ReadLe16(in, 4);
+    const int room = ReadLe16(in, 6);
+    layout.width = ReadLe16(in, 10);
+    layout.height = ReadLe16(in, 12);
     if (layout.count > room || layout.width <= 0 || layout.height <= 0 || layout.width > 256 ||
         layout.height > 256)
         throw menu::EReadError("image list: bad counts or image size");
-    if (!(get16(in, 18) & kMasked))
+    if (!(ReadLe16(in, 18) & kMasked))
         throw menu::EReadError("image list: the images have no masks");
 
     const Bmp colour = readBmp(in, kHeaderSize);
@@ -212,6 +202,16 @@ void AppendLe32(QByteArray& out, quint32 value)
     char bytes[4];
     qToLittleEndian(value, bytes);
     out.append(bytes, 4);
+}
+
+quint16 ReadLe16(const QByteArray& in, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(in.constData() + at);
+}
+
+quint32 ReadLe32(const QByteArray& in, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(in.constData() + at);
 }
 
 } // namespace images

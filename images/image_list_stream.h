@@ -39,8 +39,11 @@ ImageListStream ReadImageListStream(const QByteArray& bytes);
 
 inline constexpr int kImagesPerStripRow = 4;
 
-// Little-endian numbers, as the stored formats (image list, BMP, icon) write them.
+// Little-endian numbers, as the stored formats (image list, BMP, icon) write them. The readers
+// take an offset the caller has checked against the array's size.
 void AppendLe16(QByteArray& out, quint32 value);
 void AppendLe32(QByteArray& out, quint32 value);
+quint16 ReadLe16(const QByteArray& in, qsizetype at);
+quint32 ReadLe32(const QByteArray& in, qsizetype at);
 
 } // namespace images

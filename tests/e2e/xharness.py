@@ -333,6 +333,9 @@ class XSession:
             "QT_QPA_PLATFORM": "xcb",
             "GSETTINGS_BACKEND": "memory",
             "LC_ALL": "C.UTF-8",
+            # No session bus unless a session starts one: without an address libdbus would
+            # launch a bus daemon of its own that outlives the test.
+            "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.runtime, "no-bus"),
         })
         return env
 
