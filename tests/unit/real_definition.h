@@ -7,6 +7,7 @@
 #include "main_menu.h"
 #include "menu_loader.h"
 
+#include <QtGlobal>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -38,4 +39,14 @@ inline std::unique_ptr<menu::TMainMenu> LoadRealMainMenu()
             return menu;
         }
     throw menu::EReadError("form32.dfm has no MainMenu1");
+}
+
+// The record of that name (letter case ignored); a test that names a record the definition lacks
+// is wrong, so it stops there.
+inline menu::TMenuItem& RecordNamed(const menu::TMainMenu& menu, const std::string& name)
+{
+    menu::TMenuItem* found = menu.FindItemByName(name);
+    if (!found)
+        qFatal("no record %s", name.c_str());
+    return *found;
 }

@@ -5,6 +5,7 @@
 #include "bench_menu.h"
 #include "form32.h"
 #include "menu_binding.h"
+#include "real_definition.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -35,10 +36,7 @@ private slots:
 private:
     TMenuItem& item(const QString& name)
     {
-        TMenuItem* found = form_->FindComponent(name.toStdString());
-        if (!found)
-            qFatal("no record %s", qPrintable(name));
-        return *found;
+        return RecordNamed(form_->MainMenu1(), name.toStdString());
     }
     QAction* actionOf(const QString& name) { return form_->Binding().actionOf(item(name)); }
     // The interface of a record's row, reached as a screen reader does: from its menu.

@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "form32.h"
 #include "menu_binding.h"
+#include "real_definition.h"
 #include "virtual_keys.h"
 
 #include <QFile>
@@ -113,10 +114,7 @@ private slots:
 private:
     TMenuItem& item(const QString& name)
     {
-        TMenuItem* found = form_->FindComponent(name.toStdString());
-        if (!found)
-            qFatal("no record %s", qPrintable(name));
-        return *found;
+        return RecordNamed(form_->MainMenu1(), name.toStdString());
     }
     QMenu* menuOf(const QString& name) { return form_->Binding().menuOf(item(name)); }
     QAction* actionOf(const QString& name) { return form_->Binding().actionOf(item(name)); }

@@ -3,6 +3,7 @@
 // the QMenus.
 #include "form32.h"
 #include "menu_binding.h"
+#include "real_definition.h"
 
 #include "project_rows.h"
 
@@ -51,10 +52,7 @@ private slots:
 private:
     TMenuItem& item(const char* name)
     {
-        TMenuItem* found = form_->FindComponent(name);
-        if (!found)
-            qFatal("no record %s", name);
-        return *found;
+        return RecordNamed(form_->MainMenu1(), name);
     }
     QMenu* menuOf(const char* name) { return form_->Binding().menuOf(item(name)); }
     QAction* actionOf(const char* name) { return form_->Binding().actionOf(item(name)); }

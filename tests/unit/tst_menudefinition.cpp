@@ -53,10 +53,7 @@ private slots:
 private:
     TMenuItem& item(const QString& name)
     {
-        TMenuItem* found = menu_->FindItemByName(name.toStdString());
-        if (!found)
-            qFatal("no record %s", qPrintable(name));
-        return *found;
+        return RecordNamed(*menu_, name.toStdString());
     }
     // Every checked record of the tree, by name.
     QStringList checkedRecords() const

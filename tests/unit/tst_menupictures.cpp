@@ -17,6 +17,7 @@
 #include "image_list.h"
 #include "item_bitmap_image.h"
 #include "menu_binding.h"
+#include "real_definition.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,10 +189,7 @@ app::TForm32& TestMenuPictures::open(Program program)
 
 TMenuItem& TestMenuPictures::item(const char* name) const
 {
-    TMenuItem* found = form_->FindComponent(name);
-    if (!found)
-        qFatal("no record %s", name);
-    return *found;
+    return RecordNamed(form_->MainMenu1(), name);
 }
 
 QAction* TestMenuPictures::action(const char* name) const

@@ -34,10 +34,7 @@ private slots:
 private:
     TMenuItem& item(const char* name)
     {
-        TMenuItem* found = menu_->FindItemByName(name);
-        if (!found)
-            qFatal("no record %s", name);
-        return *found;
+        return RecordNamed(*menu_, name);
     }
     QStringList checkedIn(const char* owner)
     {
