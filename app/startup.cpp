@@ -3,6 +3,7 @@
 #include "application.h"
 #include "error_text.h"
 #include "errors.h"
+#include "font_warm_up.h"
 #include "form32.h"
 #include "session_end.h"
 
@@ -23,11 +24,13 @@ int RunBench(const char* argv0, const QString& definitionResource,
     int argc = 1;
     char* argv[] = {const_cast<char*>(argv0), nullptr};
     TApplication application(argc, argv);
+    FontDatabaseWarmUp fonts; // joined before the application object goes
     SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &SessionEnd::ended, &application, &TApplication::Terminate);
 
     try {
         application.CreateForm(definitionResource);
+        fonts.finish();
     } catch (const std::exception& error) {
         const auto* known = dynamic_cast<const menu::Exception*>(&error);
         const std::string errorClass = known ? known->className() : typeid(error).name();

@@ -47,8 +47,13 @@ PHASES = [
         "functions": [("menu::LoadMainMenu", "all")],
     },
     {
+        # The bar itself too, as in the reference: its constructor asks the style for icons.
         "phase": "building the Qt menus",
-        "functions": [("app::MenuBinding::MenuBinding", "all"), ("app::MenuBinding::build", "all")],
+        "functions": [
+            ("QMenuBar::QMenuBar", "all"),
+            ("app::MenuBinding::MenuBinding", "all"),
+            ("app::MenuBinding::build", "all"),
+        ],
     },
     {
         "phase": "loading the pictures",
@@ -60,6 +65,12 @@ PHASES = [
             (WINDOW_ICON, "all"),
             (SET_WINDOW_ICON, "all"),
         ],
+    },
+    {
+        # Not in main: the thread that fills Qt's font database while main builds the window.
+        "phase": "Qt's font database, on its own thread",
+        "functions": [("app::WarmUpFontDatabase", "all")],
+        "outside main": True,
     },
 ]
 # The bare window has only Qt's start and its menu.
@@ -142,8 +153,9 @@ def split(profile, phases, program, image_list):
     main = one_function(profile, MAIN, program)
     if main is None:
         raise TableError(f"{program}: no function main")
-    figures[REST_IN_MAIN] = main.inclusive - sum(figures.values())
-    figures[REST_OUTSIDE_MAIN] = profile.total - main.inclusive
+    outside = sum(figures[p["phase"]] for p in phases if p.get("outside main"))
+    figures[REST_IN_MAIN] = main.inclusive - (sum(figures.values()) - outside)
+    figures[REST_OUTSIDE_MAIN] = profile.total - main.inclusive - outside
     for phase, cost in figures.items():
         if cost < 0:
             raise TableError(f"{program}: {phase} comes out negative; update the table")

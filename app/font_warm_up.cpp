@@ -1,0 +1,22 @@
+#include "font_warm_up.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace app {
+
+void WarmUpFontDatabase()
+{
+    // Every function of QFontDatabase is thread-safe; any of them fills the database once.
+    QFontDatabase::families();
+}
+
+FontDatabaseWarmUp::FontDatabaseWarmUp() : thread_(WarmUpFontDatabase) {}
+
+void FontDatabaseWarmUp::finish()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+} // namespace app
