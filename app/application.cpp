@@ -169,16 +169,21 @@ TForm32& TApplication::CreateForm(const QString& resource)
     if (!text)
         throw menu::EResNotFound("Resource TForm32 not found");
     const std::string source = resource.mid(resource.lastIndexOf('/') + 1).toStdString();
-    menu::Definition definition = menu::ReadDefinition(
-        std::string_view(text->bytes.constData(), static_cast<std::size_t>(text->bytes.size())),
-        source, ResourceFiles());
-    // A program's own additions to the shared window (iconbench: the image list).
-    if (const auto overlay = ReadResource(resource + QStringLiteral(".inherited")))
-        menu::ApplyOverlay(definition,
-                           std::string_view(overlay->bytes.constData(),
-                                            static_cast<std::size_t>(overlay->bytes.size())),
-                           source + ".inherited", ResourceFiles());
-    mainForm_ = std::make_unique<TForm32>(definition);
+    FormContents contents;
+    {
+        // The definition goes before the window is built: its tree is not needed any more.
+        menu::Definition definition = menu::ReadDefinition(
+            std::string_view(text->bytes.constData(), static_cast<std::size_t>(text->bytes.size())),
+            source, ResourceFiles());
+        // A program's own additions to the shared window (iconbench: the image list).
+        if (const auto overlay = ReadResource(resource + QStringLiteral(".inherited")))
+            menu::ApplyOverlay(definition,
+                               std::string_view(overlay->bytes.constData(),
+                                                static_cast<std::size_t>(overlay->bytes.size())),
+                               source + ".inherited", ResourceFiles());
+        contents = LoadFormContents(definition);
+    }
+    mainForm_ = std::make_unique<TForm32>(std::move(contents));
     return *mainForm_;
 }
 

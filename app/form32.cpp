@@ -73,51 +73,70 @@ static std::unique_ptr<images::TImageList> loadImageList(const menu::Definition&
     return list;
 }
 
-TForm32::TForm32(const std::string& definitionText, const std::string& source)
-    : TForm32(menu::ReadDefinition(definitionText, source, ResourceFiles()))
-{
-}
+FormContents::FormContents() = default;
+FormContents::FormContents(FormContents&&) noexcept = default;
+FormContents& FormContents::operator=(FormContents&&) noexcept = default;
+FormContents::~FormContents() = default;
 
-TForm32::TForm32(const menu::Definition& definition)
+FormContents LoadFormContents(const menu::Definition& definition)
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     const menu::DefinitionNode& root = *definition.root;
     if (root.className != "TForm32")
         menu::FailDefinition(definition, root, root.line,
                              "the window's class is TForm32, not " + root.className);
-    setObjectName(QString::fromStdString(root.name));
-    settings_ = ReadFormSettings(definition, root);
+    FormContents contents;
+    contents.name = root.name;
+    contents.settings = ReadFormSettings(definition, root);
 
     // Owned components, then the references between them.
     std::string menuImages;
     for (const auto& child : root.children) {
         if (child->className == "TMainMenu") {
-            if (mainMenu_)
+            if (contents.mainMenu)
                 menu::FailDefinition(definition, *child, child->line,
                                      "the window holds one main menu");
-            mainMenu_ = std::make_unique<menu::TMainMenu>();
-            mainMenu_->Items().SetName(child->name);
-            menuImages = menu::LoadMainMenu(definition, *child, *mainMenu_);
+            contents.mainMenu = std::make_unique<menu::TMainMenu>();
+            contents.mainMenu->Items().SetName(child->name);
+            menuImages = menu::LoadMainMenu(definition, *child, *contents.mainMenu);
         } else if (child->className == "TImageList") {
-            if (menuImages_)
+            if (contents.menuImages)
                 menu::FailDefinition(definition, *child, child->line,
                                      "the window holds one image list");
-            menuImages_ = loadImageList(definition, *child);
-            menuImages_->name = child->name;
+            contents.menuImages = loadImageList(definition, *child);
+            contents.menuImages->name = child->name;
         } else {
             menu::FailDefinition(definition, *child, child->line,
                                  "unknown component class " + child->className);
         }
     }
-    if (settings_.menu.empty() || !mainMenu_ || mainMenu_->Items().Name() != settings_.menu)
+    const FormSettings& settings = contents.settings;
+    if (settings.menu.empty() || !contents.mainMenu ||
+        contents.mainMenu->Items().Name() != settings.menu)
         menu::FailDefinition(definition, root, root.line,
                              "the window's Menu names no main menu of the window");
-    if (!menuImages.empty() && (!menuImages_ || menuImages_->name != menuImages))
+    if (!menuImages.empty() &&
+        (!contents.menuImages || contents.menuImages->name != menuImages))
         menu::FailDefinition(definition, root, root.line,
                              "the main menu's Images names no image list of the window");
     if (!menuImages.empty())
-        mainMenu_->SetImages(menuImages_.get());
+        contents.mainMenu->SetImages(contents.menuImages.get());
+    return contents;
+}
 
+TForm32::TForm32(const std::string& definitionText, const std::string& source)
+    : TForm32(menu::ReadDefinition(definitionText, source, ResourceFiles()))
+{
+}
+
+TForm32::TForm32(const menu::Definition& definition) : TForm32(LoadFormContents(definition)) {}
+
+TForm32::TForm32(FormContents contents)
+    : settings_(std::move(contents.settings)),
+      mainMenu_(std::move(contents.mainMenu)),
+      menuImages_(std::move(contents.menuImages))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setObjectName(QString::fromStdString(contents.name));
     setWindowTitle(QString::fromStdString(settings_.caption));
 
     // Scaled from the density the definition was made at to that of the screen under
