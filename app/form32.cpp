@@ -78,37 +78,46 @@ FormContents::FormContents(FormContents&&) noexcept = default;
 FormContents& FormContents::operator=(FormContents&&) noexcept = default;
 FormContents::~FormContents() = default;
 
-FormContents LoadFormContents(const menu::Definition& definition)
+namespace {
+
+FormContents startContents(const menu::Definition& definition, const menu::DefinitionNode& root)
 {
-    const menu::DefinitionNode& root = *definition.root;
     if (root.className != "TForm32")
         menu::FailDefinition(definition, root, root.line,
                              "the window's class is TForm32, not " + root.className);
     FormContents contents;
     contents.name = root.name;
     contents.settings = ReadFormSettings(definition, root);
+    return contents;
+}
 
-    // Owned components, then the references between them.
-    std::string menuImages;
-    for (const auto& child : root.children) {
-        if (child->className == "TMainMenu") {
-            if (contents.mainMenu)
-                menu::FailDefinition(definition, *child, child->line,
-                                     "the window holds one main menu");
-            contents.mainMenu = std::make_unique<menu::TMainMenu>();
-            contents.mainMenu->Items().SetName(child->name);
-            menuImages = menu::LoadMainMenu(definition, *child, *contents.mainMenu);
-        } else if (child->className == "TImageList") {
-            if (contents.menuImages)
-                menu::FailDefinition(definition, *child, child->line,
-                                     "the window holds one image list");
-            contents.menuImages = loadImageList(definition, *child);
-            contents.menuImages->name = child->name;
-        } else {
-            menu::FailDefinition(definition, *child, child->line,
-                                 "unknown component class " + child->className);
-        }
+// One owned component of the window. `loadMenu` fills a main menu with its items, from the
+// tree or from the compiled walk.
+template <class LoadMenu>
+void addComponent(const menu::Definition& definition, const menu::DefinitionNode& child,
+                  FormContents& contents, std::string& menuImages, LoadMenu loadMenu)
+{
+    if (child.className == "TMainMenu") {
+        if (contents.mainMenu)
+            menu::FailDefinition(definition, child, child.line, "the window holds one main menu");
+        contents.mainMenu = std::make_unique<menu::TMainMenu>();
+        contents.mainMenu->Items().SetName(child.name);
+        menuImages = loadMenu(*contents.mainMenu);
+    } else if (child.className == "TImageList") {
+        if (contents.menuImages)
+            menu::FailDefinition(definition, child, child.line, "the window holds one image list");
+        contents.menuImages = loadImageList(definition, child);
+        contents.menuImages->name = child.name;
+    } else {
+        menu::FailDefinition(definition, child, child.line,
+                             "unknown component class " + child.className);
     }
+}
+
+// The references between the components.
+void finishContents(const menu::Definition& definition, const menu::DefinitionNode& root,
+                    FormContents& contents, const std::string& menuImages)
+{
     const FormSettings& settings = contents.settings;
     if (settings.menu.empty() || !contents.mainMenu ||
         contents.mainMenu->Items().Name() != settings.menu)
@@ -120,6 +129,46 @@ FormContents LoadFormContents(const menu::Definition& definition)
                              "the main menu's Images names no image list of the window");
     if (!menuImages.empty())
         contents.mainMenu->SetImages(contents.menuImages.get());
+}
+
+} // namespace
+
+FormContents LoadFormContents(const menu::Definition& definition)
+{
+    const menu::DefinitionNode& root = *definition.root;
+    FormContents contents = startContents(definition, root);
+    std::string menuImages;
+    for (const auto& child : root.children)
+        addComponent(definition, *child, contents, menuImages, [&](menu::TMainMenu& menu) {
+            return menu::LoadMainMenu(definition, *child, menu);
+        });
+    finishContents(definition, root, contents, menuImages);
+    return contents;
+}
+
+FormContents LoadCompiledFormContents(std::string_view bytes, std::string source,
+                                      const menu::DefinitionFiles& files)
+{
+    menu::Definition definition; // no tree: it names the source in errors
+    definition.source = std::move(source);
+    menu::CompiledComponents components(bytes, definition, files, false);
+    menu::DefinitionNode root;
+    const std::size_t children = components.read(root, nullptr, 1);
+    FormContents contents = startContents(definition, root);
+    std::string menuImages;
+    menu::DefinitionNode child;
+    for (std::size_t i = 0; i < children; ++i) {
+        const std::size_t held = components.read(child, &root, 2);
+        bool itemsRead = false;
+        addComponent(definition, child, contents, menuImages, [&](menu::TMainMenu& menu) {
+            itemsRead = true;
+            return menu::LoadMainMenu(definition, child, held, components, 2, menu);
+        });
+        if (!itemsRead)
+            components.skip(held, &child, 3); // what an image list holds: read, unused
+    }
+    components.finish();
+    finishContents(definition, root, contents, menuImages);
     return contents;
 }
 

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace images {
@@ -36,6 +37,10 @@ struct FormContents {
 
 // Throws on any error in the definition.
 FormContents LoadFormContents(const menu::Definition& definition);
+// The same in one pass over the compiled form (see definition_compiled.h), keeping no tree: the
+// same contents and the same errors, found in the order of the text.
+FormContents LoadCompiledFormContents(std::string_view bytes, std::string source,
+                                      const menu::DefinitionFiles& files);
 
 // The main window: built hidden from its definition, scaled for the screen's pixel density,
 // with the main menu as its menu bar and an empty client area.

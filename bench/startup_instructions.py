@@ -38,13 +38,11 @@ PHASES = [
         "minus": [WINDOW_ICON, SET_WINDOW_ICON],
     },
     {
-        "phase": "reading the definition",
-        "functions": [("menu::ReadDefinition", "all"), ("menu::ApplyOverlay", "image list")],
-        "minus": [RESOURCE_FILES],
-    },
-    {
-        "phase": "building the model",
-        "functions": [("menu::LoadMainMenu", "all")],
+        # One pass over the compiled definition: reading and building are not apart. Whatever
+        # the window's settings and components need of it, the pictures' files aside.
+        "phase": "reading the definition and building the model",
+        "functions": [("app::LoadCompiledFormContents", "all")],
+        "minus": [RESOURCE_FILES, "images::TImageList::FromStream"],
     },
     {
         # The bar itself too, as in the reference: its constructor asks the style for icons.

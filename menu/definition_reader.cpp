@@ -1,5 +1,7 @@
 #include "definition_reader.h"
 
+#include "definition_compiled.h"
+#include "definition_rules.h"
 #include "errors.h"
 
 #include <algorithm>
@@ -25,157 +27,7 @@ void FailDefinition(const Definition& definition, const DefinitionNode& node, in
 
 namespace {
 
-// The text is ASCII outside strings: plain comparisons, no locale.
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Letters, '_' and digits, by table: the reader's inner loop.
-constexpr auto kIdentChars = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c)
-        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                             c == '_' || (c >= '0' && c <= '9');
-    return table;
-}();
-
-bool isIdentChar(char c)
-{
-    return kIdentChars[static_cast<unsigned char>(c)];
-}
-
-bool isIdentStart(char c)
-{
-    return isIdentChar(c) && !isDigit(c);
-}
-
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
-
-// Names compare with letter case ignored.
-struct CaselessHash {
-    std::size_t operator()(std::string_view s) const
-    {
-        std::size_t h = 14695981039346656037ull;
-        for (const char c : s)
-            h = (h ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ull;
-        return h;
-    }
-};
-
-struct CaselessEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return sameIgnoringCase(a, b); }
-};
-
-// A set of names (letter case ignored) in one array with open addressing: a window's few
-// hundred component names without an allocation each. It holds views of names that outlive it:
-// the definition's text or its nodes. Names are never empty.
-class NameSet {
-public:
-    explicit NameSet(std::size_t expected) : slots_(roundUp(expected * 2)) {}
-
-    // False if the set holds the name already.
-    bool insert(std::string_view name)
-    {
-        if ((count_ + 1) * 2 > slots_.size())
-            grow();
-        std::string_view& slot = find(slots_, name);
-        if (!slot.empty())
-            return false;
-        slot = name;
-        ++count_;
-        return true;
-    }
-
-private:
-    static std::size_t roundUp(std::size_t n)
-    {
-        std::size_t size = 16;
-        while (size < n)
-            size *= 2;
-        return size;
-    }
-
-    static std::string_view& find(std::vector<std::string_view>& slots, std::string_view name)
-    {
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = CaselessHash()(name) & mask;; i = (i + 1) & mask)
-            if (slots[i].empty() || sameIgnoringCase(slots[i], name))
-                return slots[i];
-    }
-
-    void grow()
-    {
-        std::vector<std::string_view> larger(slots_.size() * 2);
-        for (const std::string_view name : slots_)
-            if (!name.empty())
-                find(larger, name) = name;
-        slots_.swap(larger);
-    }
-
-    std::vector<std::string_view> slots_;
-    std::size_t count_ = 0;
-};
-
-using OwnedNameSet = std::unordered_set<std::string, CaselessHash, CaselessEqual>;
-
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-bool validUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        if (c >= 0x80) {
-            if ((c >> 5) == 0x6)
-                extra = 1;
-            else if ((c >> 4) == 0xE)
-                extra = 2;
-            else if ((c >> 3) == 0x1E)
-                extra = 3;
-            else
-                return false;
-        }
-        if (i + extra >= s.size() && extra > 0)
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
+using namespace definition_rules;
 
 class Reader {
 public:
@@ -399,6 +251,7 @@ private:
                 if (!bytes)
                     fail("the file '" + name + "' is not there");
                 value.bytes = std::move(*bytes);
+                value.file = name;
             } else {
                 readBinary(value.bytes.held());
             }
@@ -518,6 +371,8 @@ DefinitionFiles FilesInFolders(std::vector<std::string> folders)
 
 Definition ReadDefinition(std::string_view text, std::string source, const DefinitionFiles& files)
 {
+    if (IsCompiledDefinition(text))
+        return ReadCompiledDefinition(text, std::move(source), files, false);
     Definition definition;
     definition.source = std::move(source);
     Reader reader(text, definition, files, false);
@@ -577,13 +432,29 @@ void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amen
 
 } // namespace
 
-void ApplyOverlay(Definition& base, std::string_view text, std::string source,
-                  const DefinitionFiles& files)
+Definition ReadOverlayDefinition(std::string_view text, std::string source,
+                                 const DefinitionFiles& files)
 {
+    if (IsCompiledDefinition(text))
+        return ReadCompiledDefinition(text, std::move(source), files, true);
     Definition overlay;
     overlay.source = std::move(source);
     Reader reader(text, overlay, files, true);
     overlay.root = reader.readDocument();
+    return overlay;
+}
+
+void ApplyOverlay(Definition& base, std::string_view text, std::string source,
+                  const DefinitionFiles& files)
+{
+    ApplyOverlay(base, ReadOverlayDefinition(text, std::move(source), files));
+}
+
+void ApplyOverlay(Definition& base, Definition overlay)
+{
+    if (!overlay.root->inherited)
+        FailDefinition(overlay, *overlay.root, overlay.root->line,
+                       "an overlay starts with 'inherited'");
     if (overlay.root->name != base.root->name)
         FailDefinition(overlay, *overlay.root, overlay.root->line,
                        "the base is " + base.root->name + ", not " + overlay.root->name);

@@ -48,6 +48,7 @@ struct DefinitionValue {
     std::string text;                // String (UTF-8) or Identifier
     std::vector<std::string> items;  // Set
     DefinitionBytes bytes;           // Binary
+    std::string file;                // Binary given as {file 'name'}: the name
 };
 
 struct DefinitionProperty {
@@ -81,7 +82,8 @@ using DefinitionFiles = std::function<std::optional<DefinitionBytes>(const std::
 // not looked up, so a definition cannot reach outside them.
 DefinitionFiles FilesInFolders(std::vector<std::string> folders);
 
-// Reads the text form:
+// Reads a window definition: the compiled form (see definition_compiled.h) when `text` starts
+// with its signature, else the text form:
 //   object Name: TClass
 //     Setting = 12 | -3 | 'text' | 'Fran'#231'ais' | Identifier | [a, b] | {0A1B...}
 //             | {file 'name'}
@@ -96,8 +98,15 @@ Definition ReadDefinition(std::string_view text, std::string source,
 // Amends `base` with an overlay whose root is `inherited Name: TClass`, as the base's root is:
 // settings of an `inherited` component replace or join the base component's, `inherited`
 // children amend the base's children of that name, and `object` children are added last.
+// Reads an overlay without applying it: components may be `inherited`, and the root must be.
+Definition ReadOverlayDefinition(std::string_view text, std::string source,
+                                 const DefinitionFiles& files = {});
+
+// The overlay may be in either form, as for ReadDefinition.
 void ApplyOverlay(Definition& base, std::string_view text, std::string source,
                   const DefinitionFiles& files = {});
+// The same with an overlay already read.
+void ApplyOverlay(Definition& base, Definition overlay);
 
 // For the loaders of each component class: an error about one setting or component.
 [[noreturn]] void FailDefinition(const Definition& definition, const DefinitionNode& node, int line,

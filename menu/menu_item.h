@@ -93,6 +93,8 @@ public:
 
     // Adds as the last child; raises the child's group index to the previous last child's.
     TMenuItem& Add(std::unique_ptr<TMenuItem> child);
+    // Room for `count` children in all, for a loader that knows how many will be added.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
 
     std::uint16_t Command() const { return command_; }
     bool IsLine() const { return caption_ == "-"; }

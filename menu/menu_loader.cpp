@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace menu {
 
@@ -32,6 +33,34 @@ std::shared_ptr<const ItemBitmap> loadBitmap(const SettingReader& setting)
     return bitmap;
 }
 
+enum class ItemSetting {
+    Caption, ShortCut, ImageIndex, Checked, RadioItem, GroupIndex, AutoCheck, Enabled, Visible,
+    Tag, HelpContext, Hint, AutoHotkeys, AutoLineReduction, Bitmap, Unknown
+};
+
+// By length first: an item's settings are read for every record at start-up.
+ItemSetting itemSetting(std::string_view name)
+{
+    using enum ItemSetting;
+    switch (name.size()) {
+    case 3: return name == "Tag" ? Tag : Unknown;
+    case 4: return name == "Hint" ? Hint : Unknown;
+    case 6: return name == "Bitmap" ? Bitmap : Unknown;
+    case 7:
+        return name == "Caption" ? Caption
+               : name == "Checked" ? Checked
+               : name == "Enabled" ? Enabled
+               : name == "Visible" ? Visible
+                                   : Unknown;
+    case 8: return name == "ShortCut" ? ShortCut : Unknown;
+    case 9: return name == "RadioItem" ? RadioItem : name == "AutoCheck" ? AutoCheck : Unknown;
+    case 10: return name == "ImageIndex" ? ImageIndex : name == "GroupIndex" ? GroupIndex : Unknown;
+    case 11: return name == "HelpContext" ? HelpContext : name == "AutoHotkeys" ? AutoHotkeys : Unknown;
+    case 17: return name == "AutoLineReduction" ? AutoLineReduction : Unknown;
+    default: return Unknown;
+    }
+}
+
 std::unique_ptr<TMenuItem> loadItem(const Definition& definition, const DefinitionNode& node)
 {
     if (node.className != "TMenuItem")
@@ -41,54 +70,63 @@ std::unique_ptr<TMenuItem> loadItem(const Definition& definition, const Definiti
     item->SetName(node.name);
     for (const DefinitionProperty& property : node.properties) {
         const SettingReader setting(definition, node, property);
-        const std::string& name = property.name;
-        if (name == "Caption")
-            item->SetCaption(setting.string());
-        else if (name == "ShortCut")
+        switch (itemSetting(property.name)) {
+        case ItemSetting::Caption: item->SetCaption(setting.string()); break;
+        case ItemSetting::ShortCut:
             item->SetShortCut(static_cast<TShortCut>(setting.integer(0, 65535)));
-        else if (name == "ImageIndex")
+            break;
+        case ItemSetting::ImageIndex:
             item->SetImageIndex(static_cast<std::int32_t>(setting.integer(kInt32Min, kInt32Max)));
-        else if (name == "Checked")
-            item->SetChecked(setting.boolean());
-        else if (name == "RadioItem")
-            item->SetRadioItem(setting.boolean());
-        else if (name == "GroupIndex")
+            break;
+        case ItemSetting::Checked: item->SetChecked(setting.boolean()); break;
+        case ItemSetting::RadioItem: item->SetRadioItem(setting.boolean()); break;
+        case ItemSetting::GroupIndex:
             item->SetGroupIndex(static_cast<std::uint8_t>(setting.integer(0, 255)));
-        else if (name == "AutoCheck")
-            item->SetAutoCheck(setting.boolean());
-        else if (name == "Enabled")
-            item->SetEnabled(setting.boolean());
-        else if (name == "Visible")
-            item->SetVisible(setting.boolean());
-        else if (name == "Tag")
+            break;
+        case ItemSetting::AutoCheck: item->SetAutoCheck(setting.boolean()); break;
+        case ItemSetting::Enabled: item->SetEnabled(setting.boolean()); break;
+        case ItemSetting::Visible: item->SetVisible(setting.boolean()); break;
+        case ItemSetting::Tag:
             item->SetTag(static_cast<std::int32_t>(setting.integer(kInt32Min, kInt32Max)));
-        else if (name == "HelpContext")
+            break;
+        case ItemSetting::HelpContext:
             item->SetHelpContext(static_cast<std::int32_t>(setting.integer(kInt32Min, kInt32Max)));
-        else if (name == "Hint")
-            item->SetHint(setting.string());
-        else if (name == "AutoHotkeys")
-            item->SetAutoHotkeys(setting.autoFlag());
-        else if (name == "AutoLineReduction")
-            item->SetAutoLineReduction(setting.autoFlag());
-        else if (name == "Bitmap")
-            item->SetBitmap(loadBitmap(setting));
-        else
-            setting.unknown();
+            break;
+        case ItemSetting::Hint: item->SetHint(setting.string()); break;
+        case ItemSetting::AutoHotkeys: item->SetAutoHotkeys(setting.autoFlag()); break;
+        case ItemSetting::AutoLineReduction: item->SetAutoLineReduction(setting.autoFlag()); break;
+        case ItemSetting::Bitmap: item->SetBitmap(loadBitmap(setting)); break;
+        case ItemSetting::Unknown: setting.unknown();
+        }
     }
     return item;
 }
 
 void loadChildren(const Definition& definition, const DefinitionNode& node, TMenuItem& parent)
 {
+    parent.ReserveChildren(node.children.size());
     for (const auto& childNode : node.children) {
         TMenuItem& child = parent.Add(loadItem(definition, *childNode));
         loadChildren(definition, *childNode, child);
     }
 }
 
-} // namespace
+// Each component as the walk reads it; one node per depth, reused for its siblings.
+void loadChildren(const Definition& definition, CompiledComponents& components,
+                  std::size_t count, const DefinitionNode& parentNode, int depth,
+                  TMenuItem& parent)
+{
+    DefinitionNode node;
+    parent.ReserveChildren(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t children = components.read(node, &parentNode, depth);
+        TMenuItem& child = parent.Add(loadItem(definition, node));
+        loadChildren(definition, components, children, node, depth + 1, child);
+    }
+}
 
-std::string LoadMainMenu(const Definition& definition, const DefinitionNode& node, TMainMenu& menu)
+std::string loadMenuSettings(const Definition& definition, const DefinitionNode& node,
+                             TMainMenu& menu)
 {
     std::string images;
     for (const DefinitionProperty& property : node.properties) {
@@ -109,7 +147,24 @@ std::string LoadMainMenu(const Definition& definition, const DefinitionNode& nod
             setting.unknown();
         }
     }
+    return images;
+}
+
+} // namespace
+
+std::string LoadMainMenu(const Definition& definition, const DefinitionNode& node, TMainMenu& menu)
+{
+    std::string images = loadMenuSettings(definition, node, menu);
     loadChildren(definition, node, menu.Items());
+    return images;
+}
+
+std::string LoadMainMenu(const Definition& definition, const DefinitionNode& node,
+                         std::size_t items, CompiledComponents& components, int depth,
+                         TMainMenu& menu)
+{
+    std::string images = loadMenuSettings(definition, node, menu);
+    loadChildren(definition, components, items, node, depth + 1, menu.Items());
     return images;
 }
 

@@ -115,12 +115,10 @@ std::unique_ptr<app::TForm32> buildForm(bool& withImages)
         throw std::runtime_error("no resource TFORM32");
     menu::Definition definition =
         menu::ReadDefinition(file.readAll().toStdString(), "TFORM32", app::ResourceFiles());
-    QFile overlay(QStringLiteral(":/TFORM32.inherited"));
-    withImages = overlay.open(QIODevice::ReadOnly);
-    if (withImages)
-        menu::ApplyOverlay(definition, overlay.readAll().toStdString(), "TFORM32.inherited",
-                           app::ResourceFiles());
-    return std::make_unique<app::TForm32>(definition);
+    // iconbench's definition carries its image list.
+    auto form = std::make_unique<app::TForm32>(definition);
+    withImages = form->MenuImages() != nullptr;
+    return form;
 }
 
 } // namespace
