@@ -26,6 +26,8 @@ struct FormSettings {
     bool oldCreateOrder = false;
     int pixelsPerInch = 96;
     int textHeight = 13;
+
+    bool operator==(const FormSettings&) const = default;
 };
 
 // Reads the settings of the window's own component; an unknown setting or a bad value is an

@@ -3,6 +3,8 @@
 // it names are read from disk once; every benchmark works on them in memory, as the programs do
 // with their resources. Each benchmark first checks that the model is in the state it is meant to
 // measure, so that a changed definition cannot leave it timing nothing.
+#include "compiled_definition_support.h"
+#include "definition_compiled.h"
 #include "definition_reader.h"
 #include "line_reduction.h"
 #include "main_menu.h"
@@ -61,6 +63,10 @@ public:
         }
         definition_ = read();
         menuNode_ = findMenuNode(definition_);
+        // As iconbench carries it: compiled at build time, its image list applied.
+        menu::Definition withImages = read();
+        applyOverlay(withImages);
+        compiled_ = menu::CompileDefinition(withImages);
     }
 
     // The named files from memory, lent as the programs lend them out of their resources.
@@ -75,6 +81,7 @@ public:
     }
 
     menu::Definition read() const { return menu::ReadDefinition(text_, "form32.dfm", files()); }
+    const std::string& compiled() const { return compiled_; }
     void applyOverlay(menu::Definition& definition) const
     {
         menu::ApplyOverlay(definition, overlay_, "TFORM32.inherited", files());
@@ -103,6 +110,7 @@ public:
 private:
     std::string text_;
     std::string overlay_;
+    std::string compiled_;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
     menu::Definition definition_;
     const menu::DefinitionNode* menuNode_ = nullptr;
@@ -191,6 +199,42 @@ void readDefinitionWithImageList(benchmark::State& state)
         benchmark::DoNotOptimize(definition.root.get());
     }
     state.SetLabel("with iconbench's image list");
+}
+
+// The tree of the compiled form, for comparison with the text.
+void readCompiled(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    if (countNodes(*menu::ReadDefinition(f.compiled(), "TFORM32", f.files()).root) != kRecords) {
+        fail(state, "the compiled definition does not hold 328 records");
+        return;
+    }
+    for (auto _ : state) {
+        menu::Definition definition = menu::ReadDefinition(f.compiled(), "TFORM32", f.files());
+        benchmark::DoNotOptimize(definition.root.get());
+    }
+    state.SetLabel("compiled, with the image list");
+}
+
+// As the programs start: the records built straight from the compiled form, no tree, then the
+// bar's line reduction. Includes destroying the previous round's records.
+void loadOnePass(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    const auto load = [&f] {
+        auto menus = compiled_support::LoadMainMenusOnePass(f.compiled(), "TFORM32", f.files());
+        menus.at(0)->BuildMenuBar();
+        return menus;
+    };
+    if (countItems(*load().at(0)) != kRecords) {
+        fail(state, "the one pass does not build 328 records");
+        return;
+    }
+    for (auto _ : state) {
+        auto menus = load();
+        benchmark::DoNotOptimize(menus.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
 // Includes destroying the records of the previous round, as a fresh model needs.
@@ -372,6 +416,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ReadDefinition", readDefinition);
     benchmark::RegisterBenchmark("ReadDefinition+ApplyOverlay", readDefinitionWithImageList);
     benchmark::RegisterBenchmark("LoadMainMenu", buildModel);
+    benchmark::RegisterBenchmark("ReadDefinition/compiled", readCompiled);
+    benchmark::RegisterBenchmark("ReadAndLoad/one pass, compiled", loadOnePass);
     benchmark::RegisterBenchmark("ReduceLines/every menu, first", reduceLines, true);
     benchmark::RegisterBenchmark("ReduceLines/every menu, again", reduceLines, false);
     for (const menu::TShortCut code : codes)

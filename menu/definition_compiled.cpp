@@ -136,11 +136,13 @@ public:
             fail("an overlay starts with 'inherited'");
         node.inherited = kind == kInherited;
         node.parent = parent;
-        assign(node.name, name());
+        // The set keeps views of the names in the form itself: nodes are reused and go.
+        const std::string_view componentName = name();
+        assign(node.name, componentName);
         assign(node.className, name());
         node.line = line();
         current_ = &node;
-        if (!names_.insert(node.name))
+        if (!names_.insert(componentName))
             fail("a component named '" + node.name + "' exists already");
 
         // A node read again for the next sibling keeps its settings' storage: most siblings

@@ -2,8 +2,11 @@
 // size, the client area and font at 96 DPI, the errors of a definition it cannot build, and the
 // order in which its parts go.
 #include "command_ids.h"
+#include "compiled_definition_support.h"
+#include "definition_compiled.h"
 #include "errors.h"
 #include "form32.h"
+#include "image_list.h"
 #include "menu_binding.h"
 
 #include <QFile>
@@ -20,6 +23,7 @@ private slots:
     void clientAreaAtDesignDensity();
     void definitionErrors_data();
     void definitionErrors();
+    void onePassGivesTheSameContents();
     void bindingGoesBeforeTheMenu();
 
 private:
@@ -123,15 +127,47 @@ void TestForm32::definitionErrors()
     QString text = text_;
     QVERIFY(text.contains(find));
     text.replace(find, replace);
+    QString what;
     try {
         app::TForm32 form(text.toStdString(), "form32.dfm");
         QFAIL("no error");
     } catch (const menu::EReadError& error) {
-        const QString what = QString::fromStdString(error.what());
+        what = QString::fromStdString(error.what());
         QVERIFY2(what.startsWith("form32.dfm, "), qPrintable(what));
         QVERIFY2(what.contains(where + ": "), qPrintable(what));
         QVERIFY2(what.endsWith(": " + message), qPrintable(what));
     }
+    // As the programs read it: compiled at build time (where an error of the text stops the
+    // build), then loaded in one pass. The same error, whichever of the two finds it.
+    try {
+        const std::string compiled = menu::CompileDefinition(
+            menu::ReadDefinition(text.toStdString(), "form32.dfm", app::ResourceFiles()));
+        app::LoadCompiledFormContents(compiled, "form32.dfm", app::ResourceFiles());
+        QFAIL("no error in one pass");
+    } catch (const menu::EReadError& error) {
+        QCOMPARE(QString::fromStdString(error.what()), what);
+    }
+}
+
+void TestForm32::onePassGivesTheSameContents()
+{
+    const menu::Definition definition =
+        menu::ReadDefinition(text_.toStdString(), "form32.dfm", app::ResourceFiles());
+    const app::FormContents fromTree = app::LoadFormContents(definition);
+    const app::FormContents onePass = app::LoadCompiledFormContents(
+        menu::CompileDefinition(definition), "form32.dfm", app::ResourceFiles());
+    QCOMPARE(onePass.name, fromTree.name);
+    QVERIFY(onePass.settings == fromTree.settings);
+    QCOMPARE(compiled_support::FirstRecordDifference(fromTree.mainMenu->Items(),
+                                                     onePass.mainMenu->Items()),
+             std::string());
+    QVERIFY(!onePass.menuImages && !fromTree.menuImages);
+
+    // And the window the programs build from it.
+    app::TForm32 form(app::LoadCompiledFormContents(menu::CompileDefinition(definition),
+                                                    "form32.dfm", app::ResourceFiles()));
+    QCOMPARE(form.menuBar()->actions().size(), 9);
+    QCOMPARE(form.Settings().clientWidth, 781);
 }
 
 void TestForm32::bindingGoesBeforeTheMenu()
