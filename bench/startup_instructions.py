@@ -270,13 +270,13 @@ def main():
             if value is None:
                 line += f"{'-':>12} {'':>6}"
             else:
-                line += f"{value / 1e6:12.2f} {100 * value / totals[name]:5.1f}%"
+                line += f"{value / 1e6:12.2f} {100 * value / totals[name]:6.2f}%"
         print(line)
     print(f"{'total':<42}" + "".join(f"{totals[name] / 1e6:12.2f} {'':>6}" for name in programs))
     line = f"{font_row:<42}"
     for name in programs:
         value = parts[name][font_row]
-        line += f"{value / 1e6:12.2f} {100 * value / totals[name]:5.1f}%"
+        line += f"{value / 1e6:12.2f} {100 * value / totals[name]:6.2f}%"
     print(line)
 
     if "benchref" in programs:

@@ -152,12 +152,13 @@ public:
         if (properties.size() > settings)
             properties.resize(settings);
         properties.reserve(settings);
-        OwnedNameSet seen;
+        if (!seen_.empty())
+            seen_.clear();
         for (std::size_t i = 0; i < settings; ++i) {
             DefinitionProperty& property =
                 i < properties.size() ? properties[i] : properties.emplace_back();
             assign(property.name, name());
-            if (givenBefore(properties, i, seen))
+            if (GivenBefore(properties, i, property.name, seen_))
                 fail("the setting '" + property.name + "' is given twice");
             property.line = line();
             readValue(property.value);
@@ -251,24 +252,6 @@ private:
             to.assign(from.data(), from.size());
     }
 
-    // Setting `index` against those before it, as the text reader does.
-    static bool givenBefore(const std::vector<DefinitionProperty>& properties, std::size_t index,
-                            OwnedNameSet& seen)
-    {
-        constexpr std::size_t kScanned = 16;
-        const std::string& name = properties[index].name;
-        if (index < kScanned) {
-            for (std::size_t i = 0; i < index; ++i)
-                if (sameIgnoringCase(properties[i].name, name))
-                    return true;
-            return false;
-        }
-        if (seen.empty())
-            for (std::size_t i = 0; i < index; ++i)
-                seen.insert(properties[i].name);
-        return !seen.insert(name).second;
-    }
-
     // Every field is set or emptied: the value may be one read before, for a sibling.
     void readValue(DefinitionValue& value)
     {
@@ -334,6 +317,7 @@ private:
     std::size_t pos_ = 0;
     const DefinitionNode* current_ = nullptr;
     NameSet names_{512};
+    OwnedNameSet seen_; // a component's settings, once it has many
 };
 
 CompiledComponents::CompiledComponents(std::string_view bytes, const Definition& definition,

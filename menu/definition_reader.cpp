@@ -156,7 +156,7 @@ private:
                 identifier("a setting name after '.'");
             }
             property.name = std::string(text_.substr(mark, pos_ - mark)); // "Font.Height"
-            if (givenBefore(*node, property.name, seen))
+            if (GivenBefore(node->properties, node->properties.size(), property.name, seen))
                 fail("the setting '" + property.name + "' is given twice");
             skipSpaces();
             if (peek() != '=')
@@ -171,23 +171,6 @@ private:
         }
         current_ = outer;
         return node;
-    }
-
-    // Most components have a handful of settings: a scan beats a set, until there are many.
-    static bool givenBefore(const DefinitionNode& node, std::string_view name, OwnedNameSet& seen)
-    {
-        constexpr std::size_t kScanned = 16;
-        const auto& properties = node.properties;
-        if (properties.size() < kScanned) {
-            for (const DefinitionProperty& property : properties)
-                if (sameIgnoringCase(property.name, name))
-                    return true;
-            return false;
-        }
-        if (seen.empty())
-            for (const DefinitionProperty& property : properties)
-                seen.insert(property.name);
-        return !seen.insert(std::string(name)).second;
     }
 
     DefinitionValue readValue()

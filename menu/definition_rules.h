@@ -120,6 +120,26 @@ private:
 
 using OwnedNameSet = std::unordered_set<std::string, CaselessHash, CaselessEqual>;
 
+// Whether `name` (letter case ignored) is among the first `count` settings. Most components have
+// a handful of settings: a scan beats a set, until there are many; `seen` is filled once then.
+// Asked once per setting read: kept inline, as a call costs more than the scan.
+template <class Settings>
+[[gnu::always_inline]] inline bool GivenBefore(const Settings& settings, std::size_t count, std::string_view name,
+                 OwnedNameSet& seen)
+{
+    constexpr std::size_t kScanned = 16;
+    if (count < kScanned) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (sameIgnoringCase(settings[i].name, name))
+                return true;
+        return false;
+    }
+    if (seen.empty())
+        for (std::size_t i = 0; i < count; ++i)
+            seen.insert(settings[i].name);
+    return !seen.insert(std::string(name)).second;
+}
+
 inline void appendUtf8(std::string& out, std::uint32_t cp)
 {
     if (cp < 0x80) {
