@@ -1,7 +1,6 @@
 #include "application.h"
 
 #include "application_icon.h"
-#include "definition_compiled.h"
 #include "error_text.h"
 #include "errors.h"
 #include "form32.h"
@@ -170,24 +169,11 @@ TForm32& TApplication::CreateForm(const QString& resource)
     if (!text)
         throw menu::EResNotFound("Resource TForm32 not found");
     const std::string source = resource.mid(resource.lastIndexOf('/') + 1).toStdString();
-    const std::string_view bytes(text->bytes.constData(),
-                                 static_cast<std::size_t>(text->bytes.size()));
-    // A program's own additions to the shared window, if it carries them apart.
-    const auto overlay = ReadResource(resource + QStringLiteral(".inherited"));
-    FormContents contents;
-    if (menu::IsCompiledDefinition(bytes) && !overlay) {
-        // As the programs carry it: one pass, no tree.
-        contents = LoadCompiledFormContents(bytes, source, ResourceFiles());
-    } else {
-        // The definition goes before the window is built: its tree is not needed any more.
-        menu::Definition definition = menu::ReadDefinition(bytes, source, ResourceFiles());
-        if (overlay)
-            menu::ApplyOverlay(definition,
-                               std::string_view(overlay->bytes.constData(),
-                                                static_cast<std::size_t>(overlay->bytes.size())),
-                               source + ".inherited", ResourceFiles());
-        contents = LoadFormContents(definition);
-    }
+    // The programs carry it compiled, any addition of their own applied at build time: the window
+    // is built from it in one pass, with no tree of the definition.
+    FormContents contents = LoadCompiledFormContents(
+        std::string_view(text->bytes.constData(), static_cast<std::size_t>(text->bytes.size())),
+        source, ResourceFiles());
     mainForm_ = std::make_unique<TForm32>(std::move(contents));
     return *mainForm_;
 }

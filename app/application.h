@@ -20,7 +20,8 @@ public:
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& hint);
 
-    // Creates the main window from the named definition resource. Throws if it cannot.
+    // Creates the main window from the named definition resource, in its compiled form (see
+    // definition_compiled.h). Throws if it cannot.
     TForm32& CreateForm(const QString& resource);
     TForm32* MainForm() const { return mainForm_.get(); }
 

@@ -1,32 +1,13 @@
 // The floor the start-up counts are compared with: a bare Qt window with a menu bar holding one
 // menu of one item, the size of Form32, that ends itself once it has shown its first frame.
+#include "quit_after_first_frame.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QWindow>
 
 namespace {
-
-class QuitAfterFirstFrame : public QObject {
-public:
-    explicit QuitAfterFirstFrame(QWidget& window) : window_(window) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose && !seen_ && window_.windowHandle() &&
-            watched == window_.windowHandle() && window_.windowHandle()->isExposed()) {
-            seen_ = true;
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QWidget& window_;
-    bool seen_ = false;
-};
 
 // The steps are kept out of line so that the instruction counts can name them.
 [[gnu::noinline]] void buildMenuBar(QMainWindow& window)
