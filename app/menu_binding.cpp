@@ -28,7 +28,8 @@ MenuBinding::MenuBinding(menu::TMainMenu& model, QMenuBar& bar)
     InstallAccessibleMenuRows();
     rowStyle_ = new images::MenuRowStyle();
     rowStyle_->setParent(this);
-    // The empty status tip that says no row is highlighted any more reaches the bar.
+    // The status tips of the highlighted rows reach the bar, and the empty one that says no row
+    // is highlighted any more.
     bar_.installEventFilter(this);
 }
 
@@ -99,20 +100,22 @@ QMenu* MenuBinding::ensureMenu(TMenuItem& owner)
         Trace("open " + owner.Name());
         model_.BeforeOpen(owner);
     });
-    connect(menu, &QMenu::hovered, this, [this] { updateHint(); });
     connect(menu, &QMenu::aboutToHide, this, [this, menu] { updateHint(menu); });
     menu->installEventFilter(this);
     fillMenu(owner);
     return menu;
 }
 
-QAction* MenuBinding::makeRow(const ShownRow& row, QMenu* into)
+QAction* MenuBinding::makeRow(const ShownRow& row)
 {
     QAction* action = nullptr;
     if (row.kind == RowKind::Submenu) {
         action = ensureMenu(*row.item)->menuAction();
     } else {
-        action = new QAction(into ? static_cast<QObject*>(into) : static_cast<QObject*>(&bar_));
+        // The bar owns every row. A menu connects its two signals to each row it is given unless
+        // the row belongs to a menu bar; the binding uses neither (choices come from the row's own
+        // signal, hints from the status-tip events), and they were 170 kB of the start-up heap.
+        action = new QAction(&bar_);
         action->setData(row.item->Command());
         action->setSeparator(row.kind == RowKind::Separator);
         connect(action, &QAction::triggered, this, [this, action] { choose(action); });
@@ -163,7 +166,7 @@ void MenuBinding::fillBar()
     forgetRowsOf(model_.Items());
     bar_.clear();
     for (const ShownRow& row : model_.ShownRows(model_.Items())) {
-        QAction* action = makeRow(row, nullptr);
+        QAction* action = makeRow(row);
         if (row.kind == RowKind::Submenu)
             menuOf(*row.item)->setTitle(QString::fromStdString(row.item->Caption()));
         bar_.addAction(action);
@@ -176,7 +179,7 @@ void MenuBinding::fillMenu(TMenuItem& owner)
     const std::vector<ShownRow> rows = model_.ShownRows(owner);
     if (menu->actions().isEmpty()) {
         for (const ShownRow& row : rows)
-            menu->addAction(makeRow(row, menu));
+            menu->addAction(makeRow(row));
         return;
     }
     // Rows come and go when line reduction hides a separator or a record changes: the rows that
@@ -205,7 +208,7 @@ void MenuBinding::fillMenu(TMenuItem& owner)
         if (action)
             apply(rows[i], action);
         else
-            action = makeRow(rows[i], menu);
+            action = makeRow(rows[i]);
         if (present.value(index) != action) {
             menu->removeAction(action);
             menu->insertAction(menu->actions().value(index), action);
@@ -291,7 +294,8 @@ bool MenuBinding::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
-    // Leaving a menu's rows sends an empty status tip: no row is highlighted any more.
+    // Highlighting a row sends its status tip to the bar, or to the menu when it was not opened
+    // from the bar; leaving a menu's rows sends an empty one.
     if (event->type() == QEvent::StatusTip)
         updateHint();
     return QObject::eventFilter(watched, event);

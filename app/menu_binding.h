@@ -66,7 +66,7 @@ private:
     void fillMenu(menu::TMenuItem& owner);
     static bool sameKind(const menu::ShownRow& row, const QAction& action);
     QMenu* ensureMenu(menu::TMenuItem& owner);
-    QAction* makeRow(const menu::ShownRow& row, QMenu* into);
+    QAction* makeRow(const menu::ShownRow& row);
     void apply(const menu::ShownRow& row, QAction* action);
     void forgetRowsOf(const menu::TMenuItem& owner);
 
