@@ -116,6 +116,8 @@ void loadChildren(const Definition& definition, CompiledComponents& components,
                   std::size_t count, const DefinitionNode& parentNode, int depth,
                   TMenuItem& parent)
 {
+    if (count == 0)
+        return; // most records are leaves: no node to set up
     DefinitionNode node;
     parent.ReserveChildren(count);
     for (std::size_t i = 0; i < count; ++i) {
