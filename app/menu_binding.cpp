@@ -114,7 +114,7 @@ QAction* MenuBinding::makeRow(const ShownRow& row)
     } else {
         // The bar owns every row. A menu connects its two signals to each row it is given unless
         // the row belongs to a menu bar; the binding uses neither (choices come from the row's own
-        // signal, hints from the status-tip events), and they were 170 kB of the start-up heap.
+        // signal, hints from the status-tip events), and they were 140 kB of the start-up heap.
         action = new QAction(&bar_);
         action->setData(row.item->Command());
         action->setSeparator(row.kind == RowKind::Separator);
