@@ -5,7 +5,7 @@
 namespace app {
 
 // Qt reads the system's fonts (fontconfig's list, every face registered) on the first text
-// measurement: a third of start-up, on the main thread, while the second core idles. This reads
+// measurement: nearly half of start-up, on the main thread, while the second core idles. This reads
 // them on a thread of its own as soon as the application object exists, while the main thread
 // reads the definition and builds the menus. The main thread's first measurement then waits on
 // Qt's font database lock for what remains. Joined by finish() or by the destructor.

@@ -95,14 +95,15 @@ DefinitionFiles FilesInFolders(std::vector<std::string> folders);
 Definition ReadDefinition(std::string_view text, std::string source,
                           const DefinitionFiles& files = {});
 
-// Amends `base` with an overlay whose root is `inherited Name: TClass`, as the base's root is:
-// settings of an `inherited` component replace or join the base component's, `inherited`
-// children amend the base's children of that name, and `object` children are added last.
-// Reads an overlay without applying it: components may be `inherited`, and the root must be.
+// Reads an overlay without applying it, in either form as for ReadDefinition: components may
+// be `inherited`, and the root must be.
 Definition ReadOverlayDefinition(std::string_view text, std::string source,
                                  const DefinitionFiles& files = {});
 
-// The overlay may be in either form, as for ReadDefinition.
+// Amends `base` with an overlay whose root is `inherited Name: TClass`, as the base's root is:
+// settings of an `inherited` component replace or join the base component's, `inherited`
+// children amend the base's children of that name, and `object` children are added last. The
+// overlay may be in either form.
 void ApplyOverlay(Definition& base, std::string_view text, std::string source,
                   const DefinitionFiles& files = {});
 // The same with an overlay already read.

@@ -70,7 +70,8 @@ struct CaselessEqual {
 
 // A set of names (letter case ignored) in one array with open addressing: a window's few
 // hundred component names without an allocation each. It holds views of names that outlive it:
-// the definition's text or its nodes. Names are never empty.
+// the definition's text, or the compiled form's bytes (the walk reuses its nodes). Names are
+// never empty.
 class NameSet {
 public:
     explicit NameSet(std::size_t expected) : slots_(roundUp(expected * 2)) {}
@@ -124,8 +125,8 @@ using OwnedNameSet = std::unordered_set<std::string, CaselessHash, CaselessEqual
 // a handful of settings: a scan beats a set, until there are many; `seen` is filled once then.
 // Asked once per setting read: kept inline, as a call costs more than the scan.
 template <class Settings>
-[[gnu::always_inline]] inline bool GivenBefore(const Settings& settings, std::size_t count, std::string_view name,
-                 OwnedNameSet& seen)
+[[gnu::always_inline]] inline bool GivenBefore(const Settings& settings, std::size_t count,
+                                               std::string_view name, OwnedNameSet& seen)
 {
     constexpr std::size_t kScanned = 16;
     if (count < kScanned) {

@@ -11,6 +11,7 @@
 // widgets as it is; on the offscreen platform QT_FONT_DPI sets it (QT_FONT_DPI=144 gives
 // logicalDpiX() 144 at a device pixel ratio of 1). The suite runs once at 96 DPI and once under
 // QT_FONT_DPI=144. Set BENCH_PICTURES_DUMP to a folder to keep the grabbed rows as PNG files.
+#include "definition_compiled.h"
 #include "definition_reader.h"
 #include "form32.h"
 #include "application_icon.h"
@@ -169,7 +170,7 @@ void TestMenuPictures::cleanup()
 }
 
 // iconbench: the definition with the program's addition that brings the image list; plainbench:
-// the definition alone.
+// the definition alone. Compiled and loaded in one pass, as the programs carry and load it.
 app::TForm32& TestMenuPictures::open(Program program)
 {
     menu::Definition definition =
@@ -181,7 +182,8 @@ app::TForm32& TestMenuPictures::open(Program program)
         menu::ApplyOverlay(definition, overlay.readAll().toStdString(), "TFORM32.inherited",
                            app::ResourceFiles());
     }
-    form_ = std::make_unique<app::TForm32>(definition);
+    form_ = std::make_unique<app::TForm32>(app::LoadCompiledFormContents(
+        menu::CompileDefinition(definition), "form32.dfm", app::ResourceFiles()));
     if ((program == Program::Icon) != (form_->MainMenu1().Images() != nullptr))
         qFatal("the image list is bound in the wrong program");
     return *form_;
