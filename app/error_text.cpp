@@ -1,6 +1,6 @@
 #include "error_text.h"
 
-#include <cctype>
+#include <QString>
 
 namespace app {
 
@@ -14,11 +14,14 @@ std::string ErrorBoxText(const std::string& message)
 
 std::string TitleFromFileName(const std::string& path)
 {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    name = name.substr(0, name.find('.'));
-    for (std::size_t i = 1; i < name.size(); ++i)
-        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-    return name;
+    QString name = QString::fromStdString(path).section(QLatin1Char('/'), -1);
+    name.truncate(name.indexOf(QLatin1Char('.')) >= 0 ? name.indexOf(QLatin1Char('.'))
+                                                      : name.size());
+    // Unicode lower case for every character after the first, which is kept as it is.
+    const qsizetype first = !name.isEmpty() && name[0].isHighSurrogate() ? 2 : 1;
+    if (name.size() > first)
+        name = name.left(first) + name.mid(first).toLower();
+    return name.toStdString();
 }
 
 std::string StartupFailureText(const std::string& module, const std::string& errorClass,

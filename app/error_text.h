@@ -9,7 +9,7 @@ namespace app {
 std::string ErrorBoxText(const std::string& message);
 
 // The application's title from the running file's name: no directory, cut at the first ".",
-// every character but the first in lower case.
+// every character but the first in lower case (Unicode's lower case, not ASCII's alone).
 std::string TitleFromFileName(const std::string& path);
 
 // The text of the box shown when the main window cannot be created.

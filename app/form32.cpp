@@ -19,13 +19,20 @@
 
 namespace app {
 
-static int screenDpiAt(QPoint point)
+// The density of the screen nearest to `point`, the primary screen first among equals.
+static int screenDpiNear(QPoint point)
 {
-    QScreen* screen = QGuiApplication::screenAt(point);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch()))
-                  : kDesignPixelsPerInch;
+    QList<QScreen*> screens = QGuiApplication::screens();
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        screens.removeOne(primary);
+        screens.prepend(primary);
+    }
+    QList<QRect> areas;
+    for (const QScreen* screen : screens)
+        areas.append(screen->geometry());
+    const int nearest = NearestScreen(areas, point);
+    return nearest >= 0 ? static_cast<int>(std::lround(screens[nearest]->logicalDotsPerInch()))
+                        : kDesignPixelsPerInch;
 }
 
 menu::DefinitionFiles ResourceFiles()
@@ -190,7 +197,7 @@ TForm32::TForm32(FormContents contents)
 
     // Scaled from the density the definition was made at to that of the screen under
     // (Left + 1, Top + 1); Left and Top do not place the window.
-    targetDpi_ = screenDpiAt(QPoint(settings_.left + 1, settings_.top + 1));
+    targetDpi_ = screenDpiNear(QPoint(settings_.left + 1, settings_.top + 1));
     const int dpi = settings_.pixelsPerInch;
     const int clientWidth = ScaleForDpi(settings_.clientWidth, targetDpi_, dpi);
     const int clientHeight = ScaleForDpi(settings_.clientHeight, targetDpi_, dpi);

@@ -45,6 +45,16 @@ int MenuRowStyle::imageColumnWidth(const QWidget* widget) const
     return std::max(checkGlyph(widget), 16) + scaled(kColumnPadding, widget);
 }
 
+int MenuRowStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const
+{
+    // A disabled row is highlighted as the mouse or the arrow keys reach it, as on the desktop
+    // the menu was made for; it still cannot be chosen nor open its submenu.
+    if (hint == SH_Menu_AllowActiveAndDisabled)
+        return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 QSize MenuRowStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
                                      const QSize& size, const QWidget* widget) const
 {
@@ -67,6 +77,18 @@ void MenuRowStyle::drawControl(ControlElement element, const QStyleOption* optio
     const OwnerDrawnRow* row = element == CE_MenuItem ? rowOf(widget) : nullptr;
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (!row || !item) {
+        if (item && item->state.testFlag(State_Selected) && !item->state.testFlag(State_Enabled) &&
+            item->menuItemType != QStyleOptionMenuItem::Separator) {
+            // The toolkit draws no highlight under a disabled row: the row goes on it, greyed.
+            painter->fillRect(item->rect, item->palette.brush(QPalette::Active, QPalette::Highlight));
+            QStyleOptionMenuItem unlit(*item);
+            unlit.state &= ~State_Selected;
+            // Its etched edge would stand out on the highlight as a second caption.
+            unlit.palette.setColor(QPalette::Disabled, QPalette::Light,
+                                   item->palette.color(QPalette::Active, QPalette::Highlight));
+            QProxyStyle::drawControl(element, &unlit, painter, widget);
+            return;
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
@@ -100,7 +122,8 @@ void MenuRowStyle::drawRow(const OwnerDrawnRow& row, const QStyleOptionMenuItem&
         painter.drawLine(rect.left() + inset, y + 1, rect.right() - inset, y + 1);
         return;
     }
-    const bool selected = option.state.testFlag(State_Selected) && row.enabled;
+    // Every highlighted row lies on the highlight, a disabled one too.
+    const bool selected = option.state.testFlag(State_Selected);
     if (selected)
         painter.fillRect(rect, palette.brush(QPalette::Active, QPalette::Highlight));
 
@@ -114,9 +137,11 @@ void MenuRowStyle::drawRow(const OwnerDrawnRow& row, const QStyleOptionMenuItem&
                      rect.height());
     const QString label = option.text;
     const qsizetype tab = label.indexOf(QLatin1Char('\t'));
-    const QPalette::ColorRole role = selected ? QPalette::HighlightedText : QPalette::Text;
+    // A disabled caption stays grey on the highlight.
+    const QPalette::ColorRole role =
+        selected && row.enabled ? QPalette::HighlightedText : QPalette::Text;
     int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
-    flags |= styleHint(SH_UnderlineShortcut, &option, widget) ? Qt::TextShowMnemonic
+    flags |= proxy()->styleHint(SH_UnderlineShortcut, &option, widget) ? Qt::TextShowMnemonic
                                                               : Qt::TextHideMnemonic;
     painter.setFont(option.font);
     drawItemText(&painter, text, flags, palette, row.enabled, label.left(tab), role);
@@ -127,7 +152,7 @@ void MenuRowStyle::drawRow(const OwnerDrawnRow& row, const QStyleOptionMenuItem&
     if (option.menuItemType == QStyleOptionMenuItem::SubMenu) {
         QStyleOption arrowOption(option);
         arrowOption.rect = QRect(rect.right() - padding - arrow, rect.top(), arrow, rect.height());
-        if (selected)
+        if (selected && row.enabled)
             arrowOption.palette.setColor(QPalette::ButtonText,
                                          palette.color(QPalette::HighlightedText));
         proxy()->drawPrimitive(PE_IndicatorArrowRight, &arrowOption, &painter, widget);
@@ -165,27 +190,27 @@ void MenuRowStyle::drawPicture(const OwnerDrawnRow& row, const QStyleOptionMenuI
     }
     case RowPicture::CheckMark:
     case RowPicture::RadioMark: {
-        QStyleOptionMenuItem mark(option);
-        mark.rect = QRect(column.left() + (column.width() - glyph) / 2,
-                          column.top() + (column.height() - glyph) / 2, glyph, glyph);
-        mark.state |= State_On;
-        mark.checkType = picture == RowPicture::RadioMark ? QStyleOptionMenuItem::Exclusive
-                                                          : QStyleOptionMenuItem::NonExclusive;
-        mark.checked = true;
-        if (option.state.testFlag(State_Selected) && row.enabled)
-            mark.palette.setColor(QPalette::Text, palette.color(QPalette::HighlightedText));
-        if (picture == RowPicture::RadioMark) {
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(mark.palette.color(row.enabled ? QPalette::Active : QPalette::Disabled,
-                                                QPalette::Text));
-            const int inset = glyph / 3;
-            painter.drawEllipse(QRectF(mark.rect.adjusted(inset, inset, -inset, -inset)));
-            painter.restore();
-        } else {
-            proxy()->drawPrimitive(PE_IndicatorMenuCheckMark, &mark, &painter, widget);
+        // The toolkit's marks as its own rows show them: a ticked box, which carries its own
+        // face and so shows on any row, and a bullet in the row's text colour.
+        const QRect box(column.left() + (column.width() - glyph) / 2,
+                        column.top() + (column.height() - glyph) / 2, glyph, glyph);
+        if (picture == RowPicture::CheckMark) {
+            QStyleOptionButton mark;
+            mark.QStyleOption::operator=(option);
+            mark.rect = box;
+            mark.state = (option.state & (State_Enabled | State_Active)) | State_On;
+            proxy()->drawPrimitive(PE_IndicatorCheckBox, &mark, &painter, widget);
+            break;
         }
+        const bool selected = option.state.testFlag(State_Selected);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette.color(row.enabled ? QPalette::Active : QPalette::Disabled,
+                                       selected ? QPalette::HighlightedText : QPalette::Text));
+        const int inset = glyph / 3;
+        painter.drawEllipse(QRectF(box.adjusted(inset, inset, -inset, -inset)));
+        painter.restore();
         break;
     }
     case RowPicture::Bitmap: {

@@ -116,12 +116,15 @@ void TMenuItem::SetGroupIndex(std::uint8_t groupIndex)
             (*it)->groupIndex_ = groupIndex;
             raised.push_back(it->get());
         }
-    // A checked radio entry that moved into a group takes that group's mark: one mark per group.
+    // One mark per group. The record whose index was set keeps its mark and its new mates lose
+    // theirs; otherwise the first checked radio entry raised into the group keeps its mark.
+    if (checked_ && radioItem_) {
+        turnSiblingsOff();
+        return;
+    }
     for (TMenuItem* item : raised)
         if (item->checked_ && item->radioItem_)
             item->turnSiblingsOff();
-    if (checked_ && radioItem_)
-        turnSiblingsOff();
 }
 
 void TMenuItem::SetEnabled(bool enabled)

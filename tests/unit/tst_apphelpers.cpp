@@ -17,6 +17,8 @@ private slots:
     void titleFromFileName();
     void scaleForDpi_data();
     void scaleForDpi();
+    void nearestScreen_data();
+    void nearestScreen();
 };
 
 void TestAppHelpers::errorBoxText_data()
@@ -82,6 +84,10 @@ void TestAppHelpers::titleFromFileName_data()
                                               << "";
     QTest::newRow("digits and underscores kept") << "/x/Bench_2.bin"
                                                  << "Bench_2";
+    QTest::newRow("letters beyond ASCII in lower case") << "/x/xÉCOLE.Test.bin"
+                                                        << "xécole";
+    QTest::newRow("first letter beyond ASCII kept") << "/x/ÉCOLE" << "École";
+    QTest::newRow("Greek and Cyrillic") << "/x/ΑΒΓ-ДЖ.bin" << "Αβγ-дж";
 }
 
 void TestAppHelpers::titleFromFileName()
@@ -120,6 +126,38 @@ void TestAppHelpers::scaleForDpi()
     QFETCH(int, dpi);
     QFETCH(int, scaled);
     QCOMPARE(ScaleForDpi(value, dpi), scaled);
+}
+
+void TestAppHelpers::nearestScreen_data()
+{
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("nearest");
+
+    const QRect left(0, 0, 1280, 1024);
+    const QRect right(1280, 0, 1920, 1080);
+    const QRect beside(-1920, 0, 1920, 1080); // left of the desktop's origin
+    QTest::newRow("the screen holding the point") << QList<QRect>{left, right} << QPoint(1, 1) << 0;
+    QTest::newRow("the second screen holds it") << QList<QRect>{left, right} << QPoint(1300, 1)
+                                                << 1;
+    // No screen holds the desktop's origin: the one nearest to it, not the first.
+    QTest::newRow("origin beside every screen")
+        << QList<QRect>{QRect(0, 1100, 800, 600), QRect(100, 0, 800, 600)} << QPoint(1, 1) << 1;
+    QTest::newRow("above the screens") << QList<QRect>{beside, right} << QPoint(1500, -40) << 1;
+    QTest::newRow("in a gap, nearer the right")
+        << QList<QRect>{QRect(0, 0, 100, 100), QRect(300, 0, 100, 100)} << QPoint(250, 50) << 1;
+    QTest::newRow("equal distances: the first") << QList<QRect>{QRect(0, 0, 100, 100),
+                                                                QRect(201, 0, 100, 100)}
+                                                << QPoint(150, 50) << 0;
+    QTest::newRow("no screen") << QList<QRect>{} << QPoint(1, 1) << -1;
+}
+
+void TestAppHelpers::nearestScreen()
+{
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QPoint, point);
+    QFETCH(int, nearest);
+    QCOMPARE(NearestScreen(screens, point), nearest);
 }
 
 QTEST_APPLESS_MAIN(TestAppHelpers)

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -110,6 +111,7 @@ private slots:
     void hint_data();
     void hint();
     void hintFollowsTheHighlight();
+    void disabledRowHighlightedButShut();
 
 private:
     TMenuItem& item(const QString& name)
@@ -427,6 +429,26 @@ void TestKeysAndHelp::hintFollowsTheHighlight()
     QCOMPARE(application_->Hint(), std::string("Settings of the AI engines"));
     menuOf("File1")->close();
     QCOMPARE(application_->Hint(), std::string());
+}
+
+// A disabled row is highlighted as any other and publishes its hint, but its submenu stays shut,
+// by the highlight's delay, by the Right key and by Enter.
+void TestKeysAndHelp::disabledRowHighlightedButShut()
+{
+    item("Reopenproject1").SetHint("Reopen|Projects opened lately");
+    QMenu* project = highlight("Reopenproject1");
+    QVERIFY(project);
+    QCOMPARE(application_->Hint(), std::string("Projects opened lately"));
+    QMenu* reopen = menuOf("Reopenproject1");
+    QVERIFY(reopen);
+    QTest::qWait(2 * project->style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay, nullptr,
+                                                  project) + 50);
+    QTest::keyClick(project, Qt::Key_Right);
+    QTest::keyClick(project, Qt::Key_Return);
+    QTest::qWait(50);
+    QVERIFY(!reopen->isVisible());
+    QCOMPARE(project->activeAction(), actionOf("Reopenproject1"));
+    project->close();
 }
 
 QTEST_APPLESS_MAIN(TestKeysAndHelp)

@@ -101,6 +101,7 @@ private slots:
     void radioGroupStaysUnderItsParent();
     void sameGroupWithoutRadioIsUntouched();
     void checkedRecordBecomingRadioUnchecksMates();
+    void checkedRadioMovingGroupUnchecksNewMates_data();
     void checkedRadioMovingGroupUnchecksNewMates();
     void addingCheckedRadioUnchecksEarlierMate();
 
@@ -328,16 +329,31 @@ void TestMenuRules::checkedRecordBecomingRadioUnchecksMates()
     QVERIFY(b.Checked());
 }
 
+void TestMenuRules::checkedRadioMovingGroupUnchecksNewMates_data()
+{
+    QTest::addColumn<int>("groupOfB");
+    QTest::addColumn<int>("newGroupOfA");
+    QTest::addColumn<int>("raisedGroupOfB");
+
+    QTest::newRow("into the group of a later mate") << 2 << 2 << 2;
+    QTest::newRow("raising a later checked mate into its group") << 2 << 3 << 3;
+}
+
+// The record whose group index is set keeps its mark; its new mates lose theirs, also a checked
+// one that the change raised into the group.
 void TestMenuRules::checkedRadioMovingGroupUnchecksNewMates()
 {
+    QFETCH(int, groupOfB);
+    QFETCH(int, newGroupOfA);
+    QFETCH(int, raisedGroupOfB);
     TMenuItem parent;
     TMenuItem& a = addRadio(parent, "A", 1, true);
-    TMenuItem& b = addRadio(parent, "B", 2, true);
+    TMenuItem& b = addRadio(parent, "B", static_cast<std::uint8_t>(groupOfB), true);
 
-    a.SetGroupIndex(2);
+    a.SetGroupIndex(static_cast<std::uint8_t>(newGroupOfA));
     QVERIFY(a.Checked());
     QVERIFY(!b.Checked());
-    QCOMPARE(b.GroupIndex(), 2);
+    QCOMPARE(b.GroupIndex(), raisedGroupOfB);
 }
 
 void TestMenuRules::addingCheckedRadioUnchecksEarlierMate()
