@@ -2,6 +2,7 @@
 
 #include "virtual_keys.h"
 
+#include <QChar>
 #include <QKeyEvent>
 #include <optional>
 
@@ -32,6 +33,32 @@ std::optional<std::uint8_t> virtualKeyAtKeycode(quint32 keycode)
     }
 }
 
+// The Latin letter at an X keycode of the letter block on a US keyboard.
+std::optional<std::uint8_t> usLetterAtKeycode(quint32 keycode)
+{
+    static constexpr char kTop[] = "QWERTYUIOP"; // keycodes 24 to 33
+    static constexpr char kMiddle[] = "ASDFGHJKL"; // 38 to 46
+    static constexpr char kBottom[] = "ZXCVBNM";   // 52 to 58
+    if (keycode >= 24 && keycode <= 33)
+        return static_cast<std::uint8_t>(kTop[keycode - 24]);
+    if (keycode >= 38 && keycode <= 46)
+        return static_cast<std::uint8_t>(kMiddle[keycode - 38]);
+    if (keycode >= 52 && keycode <= 58)
+        return static_cast<std::uint8_t>(kBottom[keycode - 52]);
+    return std::nullopt;
+}
+
+// A letter of a script other than Latin (Cyrillic, Greek, ...): Qt names such keys by the
+// character itself.
+bool letterOfAnotherScript(int qtKey)
+{
+    if (qtKey <= 0x7f || qtKey > 0x10ffff)
+        return false;
+    const auto c = static_cast<char32_t>(qtKey);
+    return QChar::isLetter(c) && QChar::script(c) != QChar::Script_Latin &&
+           QChar::script(c) != QChar::Script_Common;
+}
+
 constexpr quint32 kKeysymKeypad0 = 0xffb0;
 constexpr quint32 kKeysymKeypad9 = 0xffb9;
 constexpr quint32 kXLevel3Bit = 0x80;
@@ -49,6 +76,10 @@ menu::TShortCut ShortCutFromKey(int qtKey, Qt::KeyboardModifiers modifiers, quin
         code = static_cast<std::uint8_t>(96 + (keysym - kKeysymKeypad0));
     else if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         code = static_cast<std::uint8_t>('A' + (qtKey - Qt::Key_A));
+    // On a layout without Latin letters (ru, gr) a letter key is known by its place, as the
+    // Latin letter a US keyboard has there; Latin layouts follow the layout (AZERTY's A is A).
+    else if (const auto placed = usLetterAtKeycode(scanCode); placed && letterOfAnotherScript(qtKey))
+        code = placed;
     else if (const auto placed = keypad ? std::nullopt : virtualKeyAtKeycode(scanCode))
         code = placed;
     else if (const auto key = VirtualKeyFromQt(static_cast<Qt::Key>(qtKey), keypad))

@@ -25,7 +25,8 @@ RIGHT_ALT, LEFT_ALT = "108", "64"
 # The key right of T: Z on the us layout, Y on the de one. Which letter the program reports for it
 # tells which keymap the program is using.
 LAYOUT_KEY = "52"
-LAYOUT_LETTER = {"us": ord("Z"), "de": ord("Y")}
+# On layouts without Latin letters the key is known by its place: Z, as on us.
+LAYOUT_LETTER = {"us": ord("Z"), "de": ord("Y"), "ru": ord("Z"), "gr": ord("Z")}
 
 SHIFT, CTRL, ALT = 0x2000, 0x4000, 0x8000
 VK_INSERT, VK_F3 = 45, 114
@@ -54,8 +55,11 @@ class BenchTestCase(unittest.TestCase):
     def use_layout(self, layout):
         """Switches the keyboard layout and waits until the program's keymap has followed: the
         key at LAYOUT_KEY reports the layout's letter, whatever modifiers come with it."""
-        self.session.set_layout(layout)
         want = LAYOUT_LETTER[layout]
+        if layout != "de" and want == LAYOUT_LETTER["us"]:
+            # The letter alone cannot tell these layouts apart: leave from one that it can.
+            self.use_layout("de")
+        self.session.set_layout(layout)
         deadline = time.monotonic() + STEP_TIMEOUT
         while True:
             start = self.program.line_count()
@@ -113,7 +117,7 @@ class BenchTestCase(unittest.TestCase):
 
 class ShortcutKeyTest(BenchTestCase):
     # (layout, xdotool arguments, shortcut code, reported as AltGr, consumed, records chosen).
-    # The rows run in order: the layout changes from us to de and back.
+    # The rows run in order: the layout changes from us to de, ru, gr and back.
     KEYS = [
         ("us", ("key", "ctrl+s"), CTRL | ord("S"), False, True, ["File1", "Save1"]),
         ("us", ("key", "ctrl+Insert"), CTRL | VK_INSERT, False, True, ["CodeMenu", "Add3"]),
@@ -135,6 +139,17 @@ class ShortcutKeyTest(BenchTestCase):
         ("de", held(LEFT_ALT, "ctrl+s"), ALT | CTRL | ord("S"), False, False, []),
         ("us", ("key", "ctrl+s"), CTRL | ord("S"), False, True, ["File1", "Save1"]),
         ("us", ("key", "ctrl+Insert"), CTRL | VK_INSERT, False, True, ["CodeMenu", "Add3"]),
+        # Layouts without Latin letters, alone: a letter key is the US letter at its place, so
+        # Ctrl with the key of Ы (ru) or Σ (gr) is Ctrl+S. Keys by keycode: S is 39, L 46.
+        ("ru", ("key", "ctrl+39"), CTRL | ord("S"), False, True, ["File1", "Save1"]),
+        ("ru", ("key", "ctrl+46"), CTRL | ord("L"), False, True,
+         ["File1", "AISettings1", "AIUsage1"]),
+        ("ru", ("key", "ctrl+Insert"), CTRL | VK_INSERT, False, True, ["CodeMenu", "Add3"]),
+        ("gr", ("key", "ctrl+39"), CTRL | ord("S"), False, True, ["File1", "Save1"]),
+        ("gr", ("key", "ctrl+46"), CTRL | ord("L"), False, True,
+         ["File1", "AISettings1", "AIUsage1"]),
+        ("gr", ("key", "F3"), VK_F3, False, True, ["File1", "Notepad1"]),
+        ("us", ("key", "ctrl+s"), CTRL | ord("S"), False, True, ["File1", "Save1"]),
     ]
 
     def test_shortcut_keys_in_the_main_window(self):

@@ -44,6 +44,23 @@ void TestShortCutKeys::fromKey_data()
     QTest::newRow("letter follows the layout, not the key's place (M on the ; key)")
         << int(Qt::Key_M) << kCtrl << 47u << 0x6du << (0x4000 | 'M');
 
+    // Layouts without Latin letters: a letter key is the US letter at its place. Qt names the
+    // key by its character (upper case), the keysym is the layout's.
+    QTest::newRow("Ctrl+S on ru (the key of Ы)")
+        << 0x42b << kCtrl << 39u << 0x6fbu << (0x4000 | 'S');
+    QTest::newRow("Ctrl+S on gr (the key of Σ)")
+        << 0x3a3 << kCtrl << 39u << 0x7f2u << (0x4000 | 'S');
+    QTest::newRow("Ctrl+Shift+M on ru (the key of Ь)")
+        << 0x42c << (kCtrl | kShift) << 58u << 0x6f8u << (0x6000 | 'M');
+    QTest::newRow("Ctrl+Q on ru (the key of Й, top left)")
+        << 0x419 << kCtrl << 24u << 0x6eau << (0x4000 | 'Q');
+    QTest::newRow("Ctrl+L on gr (the key of Λ)")
+        << 0x39b << kCtrl << 46u << 0x7ebu << (0x4000 | 'L');
+    QTest::newRow("the ru key of Ж keeps its place's punctuation")
+        << 0x416 << kCtrl << 47u << 0x6f6u << (0x4000 | 186);
+    QTest::newRow("AZERTY's comma on the US M key stays the comma")
+        << int(Qt::Key_Comma) << kCtrl << 58u << 0x2cu << (0x4000 | 188);
+
     // The digit row, by place.
     QTest::newRow("7") << int(Qt::Key_7) << 0 << 16u << 0x37u << int('7');
     QTest::newRow("Ctrl+0") << int(Qt::Key_0) << kCtrl << 19u << 0x30u << (0x4000 | '0');
