@@ -30,4 +30,23 @@ std::string StartupFailureText(const std::string& module, const std::string& err
     return "Exception " + errorClass + " in module " + module + ".\n" + ErrorBoxText(message);
 }
 
+std::string NoDisplayText(const std::string& module, const char* display,
+                          const char* waylandDisplay, const char* platform)
+{
+    const auto named = [](const char* variable, const char* value) {
+        return std::string(variable) + " is \"" + value + "\"";
+    };
+    std::string why;
+    if (display && *display)
+        why = named("DISPLAY", display);
+    if (waylandDisplay && *waylandDisplay)
+        why += (why.empty() ? "" : ", ") + named("WAYLAND_DISPLAY", waylandDisplay);
+    if (why.empty())
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (platform && *platform)
+        why += ", " + named("QT_QPA_PLATFORM", platform);
+    return module + ": Application Error: no display could be opened (" + why +
+           "), so the window cannot be shown.";
+}
+
 } // namespace app

@@ -16,4 +16,10 @@ std::string TitleFromFileName(const std::string& path);
 std::string StartupFailureText(const std::string& module, const std::string& errorClass,
                                const std::string& message);
 
+// What a program says on standard error when it cannot open any display: the values of the
+// variables that name one (DISPLAY, WAYLAND_DISPLAY; null when unset) and the platform asked for
+// (QT_QPA_PLATFORM; null when unset).
+std::string NoDisplayText(const std::string& module, const char* display,
+                          const char* waylandDisplay, const char* platform);
+
 } // namespace app

@@ -3,11 +3,12 @@ scaling to the screen's density and the start-up failure. The ways the process e
 test_endings.py."""
 
 import os
+import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xharness import XSession, poll, STEP_TIMEOUT  # noqa: E402
+from xharness import XSession, poll, program_path, STEP_TIMEOUT  # noqa: E402
 
 DESIGN_CLIENT = (781, 313)
 
@@ -85,6 +86,31 @@ class StartupFailureTest(ShellTestCase):
         session.run(["xdotool", "windowfocus", "--sync", str(boxes[0])])
         session.run(["xdotool", "key", "Return"])
         self.assert_ends_with(program, 1)
+
+
+    def test_no_display_ends_with_1_and_says_which(self):
+        # A server that is gone: its display number was real a moment ago.
+        session = XSession()
+        gone = session.display
+        environment = {k: v for k, v in session.env.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        session.close()
+        cases = [
+            ({}, "(neither DISPLAY nor WAYLAND_DISPLAY is set)"),
+            ({"DISPLAY": gone}, f'(DISPLAY is "{gone}")'),
+        ]
+        for name in ("iconbench", "plainbench"):
+            for extra, why in cases:
+                with self.subTest(program=name, display=extra.get("DISPLAY")):
+                    run = subprocess.run([program_path(name)], env={**environment, **extra},
+                                         stdin=subprocess.DEVNULL, capture_output=True,
+                                         text=True, timeout=STEP_TIMEOUT)
+                    # Its own failure, not Qt's abort (signal 6, a core dump).
+                    self.assertEqual(run.returncode, 1, run.stderr)
+                    self.assertIn(f"{name}: Application Error: no display could be opened "
+                                  f"{why}, so the window cannot be shown.", run.stderr)
+                    self.assertNotIn("Reinstalling", run.stderr)
+                    self.assertEqual(run.stdout, "")
 
 
 class ShippedProgramsTest(ShellTestCase):
