@@ -1,6 +1,5 @@
 #include "application.h"
 
-#include "application_icon.h"
 #include "error_text.h"
 #include "errors.h"
 #include "form32.h"
@@ -8,9 +7,9 @@
 #include "resource_data.h"
 #include "trace.h"
 #include "virtual_keys.h"
+#include "window_icon.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QStyleFactory>
@@ -140,12 +139,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     blockedCloseRequests.Install(*this);
     installEventFilter(new AltF4Closes(this));
     InstallKeyNames();
-    // The application's icon, before any window exists; without it Qt's default stays.
-    if (const auto group = ReadResource(QStringLiteral(":/MAINICON.ico"))) {
-        const QIcon icon = images::IconFromIconGroup(group->bytes);
-        if (!icon.isNull())
-            setWindowIcon(icon);
-    }
+    // The application's icon, before any window exists.
+    windowIcon_ = new WindowIcon(this);
 }
 
 TApplication::~TApplication()
@@ -187,8 +182,10 @@ void TApplication::HelpContext(std::int32_t context)
 
 int TApplication::Run()
 {
-    if (mainForm_)
+    if (mainForm_) {
+        windowIcon_->CompleteAfterFirstFrame(*mainForm_);
         mainForm_->show();
+    }
     return exec();
 }
 

@@ -7,6 +7,7 @@
 namespace app {
 
 class TForm32;
+class WindowIcon;
 
 // The application object: its title, its hint, the main window it owns, the event loop and the
 // error report for everything that escapes while an event is handled.
@@ -45,6 +46,7 @@ private:
     std::string hint_;
     std::int32_t lastHelpContext_ = -1;
     std::unique_ptr<TForm32> mainForm_;
+    WindowIcon* windowIcon_ = nullptr; // a child
 };
 
 TApplication* Application();

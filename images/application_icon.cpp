@@ -44,26 +44,51 @@ QImage readIconImage(const QByteArray& in, qsizetype at, qsizetype size)
     return image;
 }
 
+bool isPng(const QByteArray& in, qsizetype at, qsizetype size)
+{
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    return size >= 8 && QByteArrayView(in.constData() + at, 8) == QByteArrayView(kSignature, 8);
+}
+
+// Calls `visit(at, size)` for each image of the group whose bytes lie within it.
+template <typename Visit> void forEachImage(const QByteArray& in, Visit visit)
+{
+    if (in.size() < kDirectoryHeader || ReadLe16(in, 0) != 0 || ReadLe16(in, 2) != 1)
+        return;
+    const qsizetype count = ReadLe16(in, 4);
+    if (kDirectoryHeader + count * kDirectoryEntry > in.size())
+        return;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype entry = kDirectoryHeader + i * kDirectoryEntry;
+        const qsizetype size = ReadLe32(in, entry + 8);
+        const qsizetype at = ReadLe32(in, entry + 12);
+        if (at >= 0 && size > 0 && at <= in.size() && size <= in.size() - at)
+            visit(at, size);
+    }
+}
+
 } // namespace
 
 QIcon IconFromIconGroup(const QByteArray& in)
 {
     QIcon icon;
-    if (in.size() < kDirectoryHeader || ReadLe16(in, 0) != 0 || ReadLe16(in, 2) != 1)
-        return icon;
-    const qsizetype count = ReadLe16(in, 4);
-    if (kDirectoryHeader + count * kDirectoryEntry > in.size())
-        return icon;
-    for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype entry = kDirectoryHeader + i * kDirectoryEntry;
-        const qsizetype size = ReadLe32(in, entry + 8);
-        const qsizetype at = ReadLe32(in, entry + 12);
-        if (at < 0 || size <= 0 || at > in.size() || size > in.size() - at)
-            continue;
-        const QImage image = readIconImage(in, at, size);
+    forEachImage(in, [&](qsizetype at, qsizetype size) {
+        const QImage image = isPng(in, at, size) ? QImage() : readIconImage(in, at, size);
         if (!image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
-    }
+    });
+    return icon;
+}
+
+QIcon WithPngImagesOfIconGroup(QIcon icon, const QByteArray& in)
+{
+    forEachImage(in, [&](qsizetype at, qsizetype size) {
+        if (!isPng(in, at, size))
+            return;
+        QImage image = QImage::fromData(QByteArrayView(in.constData() + at, size), "PNG");
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    });
     return icon;
 }
 

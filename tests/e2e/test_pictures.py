@@ -261,6 +261,9 @@ class PicturesTest(unittest.TestCase):
             if len(windows) != 1:
                 raise AssertionError(f"{name} shows {len(windows)} windows named Form32")
             result, window = Capture(), windows[0]
+            # The 256 px image joins the icon after the first frame.
+            poll(lambda: (256, 256) in cls.window_icon(window), STEP_TIMEOUT,
+                 f"{name}'s 256 px icon image")
             result.icon = cls.window_icon(window)
             for title in BAR_TITLES:
                 cls.click_title(title)
@@ -367,9 +370,10 @@ class PicturesTest(unittest.TestCase):
             with self.subTest(program=name):
                 icon = self.capture_of(name).icon
                 icons[name] = icon
-                self.assertLessEqual({(16, 16), (32, 32), (48, 48)}, set(icon),
-                                     f"{name}'s _NET_WM_ICON holds {sorted(icon)}")
-                for size in (16, 32, 48):
+                # All five images of the icon group, the large-icon views' 256 px one too.
+                self.assertEqual({(16, 16), (24, 24), (32, 32), (48, 48), (256, 256)}, set(icon),
+                                 f"{name}'s _NET_WM_ICON holds {sorted(icon)}")
+                for size in (16, 24, 32, 48, 256):
                     pixels = [argb(v) for v in icon[(size, size)]]
 
                     def at(x, y):

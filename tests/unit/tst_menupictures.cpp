@@ -128,6 +128,7 @@ private slots:
     void plainShowsNoListImages();
     void listImagesAtScreenDensity();
     void applicationIconFromItsGroup();
+    void largeIconImageFromItsGroup();
     void brokenIconGroups_data();
     void brokenIconGroups();
 
@@ -690,6 +691,24 @@ void TestMenuPictures::applicationIconFromItsGroup()
                                          .arg(a, 8, 16).arg(b, 8, 16)));
             }
     }
+}
+
+void TestMenuPictures::largeIconImageFromItsGroup()
+{
+    // The 256-pixel image, stored as PNG, joins the small ones as drawn; the small ones stay.
+    const QByteArray group = storedIconGroup();
+    const QIcon small = images::IconFromIconGroup(group);
+    const QIcon icon = images::WithPngImagesOfIconGroup(small, group);
+    QCOMPARE(iconSizes(icon), (QList<int>{16, 24, 32, 48, 256}));
+    const QImage drawn = QImage(QStringLiteral(BENCH_GENERATED_DIR "/icon-256.png"))
+                             .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.pixmap(QSize(256, 256)).toImage().convertToFormat(QImage::Format_ARGB32),
+             drawn);
+    QCOMPARE(icon.pixmap(QSize(16, 16)).toImage(), small.pixmap(QSize(16, 16)).toImage());
+    // A group without a PNG image, or a cut one, adds nothing.
+    QCOMPARE(iconSizes(images::WithPngImagesOfIconGroup(small, group.left(imageOffset(group, 4) + 40))),
+             (QList<int>{16, 24, 32, 48}));
+    QCOMPARE(iconSizes(images::WithPngImagesOfIconGroup(QIcon(), QByteArray())), QList<int>{});
 }
 
 void TestMenuPictures::brokenIconGroups_data()

@@ -1,0 +1,50 @@
+#include "window_icon.h"
+
+#include "application_icon.h"
+#include "resource_data.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QWidget>
+#include <QWindow>
+
+namespace app {
+
+WindowIcon::WindowIcon(QObject* parent) : QObject(parent)
+{
+    // Without the group Qt's default icon stays.
+    if (const auto group = ReadResource(QStringLiteral(":/MAINICON.ico")))
+        group_ = group->bytes;
+    const QIcon icon = images::IconFromIconGroup(group_);
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+}
+
+void WindowIcon::CompleteAfterFirstFrame(QWidget& window)
+{
+    if (group_.isEmpty())
+        return;
+    window_ = &window;
+    qApp->installEventFilter(this);
+}
+
+bool WindowIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt paints and flushes the window while it handles its first exposure: what is queued here
+    // comes after that frame.
+    if (event->type() == QEvent::Expose && window_ && watched == window_->windowHandle() &&
+        window_->windowHandle()->isExposed()) {
+        qApp->removeEventFilter(this);
+        window_ = nullptr;
+        QMetaObject::invokeMethod(this, &WindowIcon::complete, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void WindowIcon::complete()
+{
+    QApplication::setWindowIcon(images::WithPngImagesOfIconGroup(QApplication::windowIcon(), group_));
+}
+
+} // namespace app

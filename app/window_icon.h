@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+class QWidget;
+
+namespace app {
+
+// The application icon of the stored icon group: its small images at once, for the window's
+// first frame, and the 256-pixel image, whose decoding costs more than the whole menu, right
+// after that frame.
+class WindowIcon : public QObject {
+public:
+    // Gives the application the group's small images.
+    explicit WindowIcon(QObject* parent);
+
+    // Adds the large image once `window` has shown its first frame.
+    void CompleteAfterFirstFrame(QWidget& window);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void complete();
+
+    QByteArray group_;
+    QWidget* window_ = nullptr;
+};
+
+} // namespace app
