@@ -2,6 +2,7 @@
 
 #include "bench_menu.h"
 #include "menu_binding.h"
+#include "shown_caption.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -15,19 +16,8 @@ namespace {
 // The shown caption: the label up to its tab, "&&" as one "&", the access-key marker dropped.
 QString ShownCaption(const QString& label)
 {
-    const QString caption = label.section(QLatin1Char('\t'), 0, 0);
-    QString shown;
-    shown.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&')) {
-            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
-                ++i;
-            else
-                continue;
-        }
-        shown += caption[i];
-    }
-    return shown;
+    return QString::fromStdString(
+        menu::ShownCaption(label.section(QLatin1Char('\t'), 0, 0).toStdString()));
 }
 
 // The widget that shows `action`: the bench menu or the menu bar it was added to. A submenu

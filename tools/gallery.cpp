@@ -15,6 +15,7 @@
 #include "definition_reader.h"
 #include "form32.h"
 #include "menu_binding.h"
+#include "shown_caption.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,19 +34,9 @@ using menu::TMenuItem;
 
 namespace {
 
-// A caption without its access-key marks: "&&" shows one "&", a single "&" nothing.
 QString shownCaption(const TMenuItem& item)
 {
-    const QString caption = QString::fromStdString(item.Caption());
-    QString shown;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
-            ++i;
-        else if (caption[i] == QLatin1Char('&'))
-            continue;
-        shown += caption[i];
-    }
-    return shown;
+    return QString::fromStdString(menu::ShownCaption(item.Caption()));
 }
 
 void settle()

@@ -15,14 +15,14 @@
 //
 // Each row is checked as the definition has it, and rows that show a picture once more checked.
 // The suite runs at 96, 120 and 144 DPI (QT_FONT_DPI). BENCH_PICTURES_DUMP=DIR keeps every grab.
-#include "definition_compiled.h"
-#include "definition_reader.h"
 #include "form32.h"
 #include "image_list.h"
 #include "item_bitmap_image.h"
 #include "menu_binding.h"
+#include "program_pictures.h"
 #include "real_definition.h"
 #include "shortcut_text.h"
+#include "shown_caption.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,76 +36,10 @@ using menu::TMenuItem;
 
 namespace {
 
-enum class Program { Icon, Plain };
-
-int distance(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-           std::abs(qBlue(a) - qBlue(b));
-}
-
 // A pixel a person tells apart from the background at a glance; greyed text and arrows are
 // fainter, but still seen.
 constexpr int kStandsOut = 150;
 constexpr int kSeen = 48;
-
-// A caption as shown: "&&" is one "&", a single "&" marks the access key and is not shown.
-QString shownCaption(const std::string& stored)
-{
-    const QString caption = QString::fromStdString(stored);
-    QString shown;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
-            ++i;
-        else if (caption[i] == QLatin1Char('&'))
-            continue;
-        shown += caption[i];
-    }
-    return shown;
-}
-
-// Where `picture` (alpha 0 or 255) stands in `image` exactly within columns [left, right), its
-// transparent pixels showing `ground`.
-QList<QPoint> findPicture(const QImage& image, const QImage& picture, QRgb ground, int left,
-                          int right)
-{
-    QList<QPoint> found;
-    for (int y = 0; y + picture.height() <= image.height(); ++y)
-        for (int x = std::max(0, left); x + picture.width() <= std::min(right, image.width());
-             ++x) {
-            bool same = true;
-            for (int py = 0; same && py < picture.height(); ++py)
-                for (int px = 0; same && px < picture.width(); ++px) {
-                    const QRgb want = picture.pixel(px, py);
-                    const QRgb got = image.pixel(x + px, y + py) | 0xFF000000;
-                    same = got == (qAlpha(want) != 0 ? want | 0xFF000000 : ground | 0xFF000000);
-                }
-            if (same)
-                found.push_back(QPoint(x, y));
-        }
-    return found;
-}
-
-// A disabled list image as the rules draw it on `ground`: each opaque pixel that is not white in
-// the 3D shadow colour at its place, and in the 3D highlight colour one pixel right of and below
-// its place where no shadow lies.
-QImage embossed(const QImage& image, QRgb highlight, QRgb shadow, QRgb ground)
-{
-    const auto inked = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
-            return false;
-        const QRgb p = image.pixel(x, y);
-        return qAlpha(p) != 0 && (p | 0xFF000000) != 0xFFFFFFFF;
-    };
-    QImage out(image.width() + 1, image.height() + 1, QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y)
-        for (int x = 0; x < out.width(); ++x)
-            out.setPixel(x, y,
-                         inked(x, y)           ? shadow | 0xFF000000
-                         : inked(x - 1, y - 1) ? highlight | 0xFF000000
-                                               : ground | 0xFF000000);
-    return out;
-}
 
 // The record's own picture as the rules place it: stretched without smoothing to 16 x 16, or
 // kept at its own size where it is smaller than the check-mark glyph; transparent pixels clear.
@@ -124,7 +58,7 @@ int inkIn(const QImage& image, int left, int right, QRgb ground, int standsOut =
     int ink = 0;
     for (int y = 1; y < image.height() - 1; ++y)
         for (int x = std::max(0, left); x < std::min(right, image.width()); ++x)
-            if (distance(image.pixel(x, y), ground) >= standsOut)
+            if (ColourDistance(image.pixel(x, y), ground) >= standsOut)
                 ++ink;
     return ink;
 }
@@ -175,8 +109,6 @@ QString pixelText(QRgb p)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Program)
-
 class TestEveryRow : public QObject {
     Q_OBJECT
 
@@ -204,16 +136,12 @@ private:
 
 void TestEveryRow::initTestCase()
 {
-    QFile file(BENCH_DEFINITION_FILE);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    definitionText_ = file.readAll().toStdString();
-    const QByteArray dpi = qgetenv("QT_FONT_DPI");
-    if (!dpi.isEmpty())
-        QCOMPARE(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()), dpi.toInt());
+    definitionText_ = RealDefinitionText();
+    QVERIFY(!definitionText_.empty());
+    QVERIFY(ScreenAtAskedDensity());
 }
 
-// iconbench: the definition with the program's addition that binds the image list; plainbench:
-// the definition alone. One window at a time, kept while the rows of its program are checked.
+// One window at a time, kept while the rows of its program are checked.
 app::TForm32& TestEveryRow::form(Program program)
 {
     if (form_ && program_ == program)
@@ -222,20 +150,8 @@ app::TForm32& TestEveryRow::form(Program program)
         shown_->close();
     shown_ = nullptr;
     form_.reset();
-    menu::Definition definition =
-        menu::ReadDefinition(definitionText_, "form32.dfm", app::ResourceFiles());
-    if (program == Program::Icon) {
-        QFile overlay(QStringLiteral(":/TFORM32.inherited"));
-        if (!overlay.open(QIODevice::ReadOnly))
-            qFatal("no overlay resource");
-        menu::ApplyOverlay(definition, overlay.readAll().toStdString(), "TFORM32.inherited",
-                           app::ResourceFiles());
-    }
-    form_ = std::make_unique<app::TForm32>(app::LoadCompiledFormContents(
-        menu::CompileDefinition(definition), "form32.dfm", app::ResourceFiles()));
+    form_ = BuildProgramWindow(program, definitionText_);
     program_ = program;
-    if ((program == Program::Icon) != (form_->MainMenu1().Images() != nullptr))
-        qFatal("the image list is bound in the wrong program");
     return *form_;
 }
 
@@ -396,7 +312,7 @@ void TestEveryRow::everyRow()
             for (int y = 0; y < row.height(); ++y) {
                 int ink = 0;
                 for (int x = leftEnd; x < rightEnd; ++x)
-                    ink += distance(row.pixel(x, y), ground) >= 24 ? 1 : 0;
+                    ink += ColourDistance(row.pixel(x, y), ground) >= 24 ? 1 : 0;
                 QVERIFY2(ink == 0 || ink > (rightEnd - leftEnd) * 3 / 4,
                          where(QString("%1 pixels of ink in line %2").arg(ink).arg(y)));
                 lines += ink > 0 ? 1 : 0;
@@ -413,18 +329,18 @@ void TestEveryRow::everyRow()
                                  record.ImageIndex() < list->Count();
         if (listPicture) {
             const QImage& cell = list->Image(record.ImageIndex());
-            QImage picture = record.Enabled() ? cell : embossed(cell, light, dark, ground);
+            QImage picture = record.Enabled() ? cell : Embossed(cell, light, dark, ground);
             QRgb under = ground;
             if (record.Checked()) {
                 // The sunken box: the picture stands on the box's own face, and the box's
                 // edges stand out from the row's ground.
-                const QList<QPoint> any = findPicture(row, cell, ground, leftEnd, column);
+                const QList<QPoint> any = FindPicture(row, cell, ground, leftEnd, column);
                 QVERIFY2(any.isEmpty(), where("a checked picture without its box"));
                 under = palette.color(QPalette::Midlight).rgb();
                 if (!record.Enabled())
-                    picture = embossed(cell, light, dark, under);
+                    picture = Embossed(cell, light, dark, under);
             }
-            const QList<QPoint> at = findPicture(row, picture, under, leftEnd, column);
+            const QList<QPoint> at = FindPicture(row, picture, under, leftEnd, column);
             QVERIFY2(at.size() == 1, where(QString("image %1 found %2 times in the image column")
                                                .arg(record.ImageIndex())
                                                .arg(at.size())));
@@ -432,12 +348,12 @@ void TestEveryRow::everyRow()
                 const QRect box = QRect(at[0], QSize(16, 16)).adjusted(-2, -2, 1, 1);
                 int edge = 0;
                 for (int x = box.left(); x <= box.right(); ++x)
-                    edge += distance(row.pixel(x, box.top()), ground) > 24 ? 1 : 0;
+                    edge += ColourDistance(row.pixel(x, box.top()), ground) > 24 ? 1 : 0;
                 QVERIFY2(edge > 16, where("the sunken box's edge does not show"));
             }
         } else if (record.HasBitmap()) {
             const QImage picture = ownPictureInItsBox(record, glyph);
-            const QList<QPoint> at = findPicture(row, picture, ground, leftEnd, column);
+            const QList<QPoint> at = FindPicture(row, picture, ground, leftEnd, column);
             QVERIFY2(at.size() == 1, where(QString("own picture found %1 times").arg(at.size())));
         } else if (record.Checked()) {
             const int ink = inkIn(row, leftEnd + 1, column, ground);
@@ -449,14 +365,14 @@ void TestEveryRow::everyRow()
 
         // The caption, greyed when disabled: ink right of the image column, and the row's text
         // colour only where the record is enabled.
-        const QString caption = shownCaption(record.Caption());
+        const QString caption = QString::fromStdString(menu::ShownCaption(record.Caption()));
         const int captionEnd = column + 3 + metrics.horizontalAdvance(caption) + 4;
         QVERIFY2(inkIn(row, column, captionEnd, ground, kSeen) > 0, where("no caption"));
         const auto inColour = [&](QPalette::ColorRole role) {
             const QRgb colour = palette.color(QPalette::Active, role).rgb();
             for (int y = 0; y < row.height(); ++y)
                 for (int x = column; x < captionEnd && x < rightEnd; ++x)
-                    if (distance(row.pixel(x, y), colour) < 48)
+                    if (ColourDistance(row.pixel(x, y), colour) < 48)
                         return true;
             return false;
         };

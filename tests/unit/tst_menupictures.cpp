@@ -18,6 +18,7 @@
 #include "image_list.h"
 #include "item_bitmap_image.h"
 #include "menu_binding.h"
+#include "program_pictures.h"
 #include "real_definition.h"
 
 #include <QApplication>
@@ -33,14 +34,6 @@ using menu::TMenuItem;
 
 namespace {
 
-enum class Program { Icon, Plain };
-
-} // namespace
-
-Q_DECLARE_METATYPE(Program)
-
-namespace {
-
 QImage bitmapFile(const char* name)
 {
     QFile file(QStringLiteral(":/") + QLatin1String(name));
@@ -52,55 +45,6 @@ QImage bitmapFile(const char* name)
     bitmap.width = 18;
     bitmap.height = 18;
     return images::DecodeItemBitmap(bitmap);
-}
-
-int distance(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-           std::abs(qBlue(a) - qBlue(b));
-}
-
-// Where `picture` (alpha 0 or 255) appears in `image` exactly, its transparent pixels showing
-// `ground`; with no ground given, its transparent pixels may show anything.
-QList<QPoint> findPicture(const QImage& image, const QImage& picture, std::optional<QRgb> ground)
-{
-    QList<QPoint> found;
-    for (int y = 0; y + picture.height() <= image.height(); ++y)
-        for (int x = 0; x + picture.width() <= image.width(); ++x) {
-            bool same = true;
-            for (int py = 0; same && py < picture.height(); ++py)
-                for (int px = 0; same && px < picture.width(); ++px) {
-                    const QRgb want = picture.pixel(px, py);
-                    const QRgb got = image.pixel(x + px, y + py) | 0xFF000000;
-                    if (qAlpha(want) != 0)
-                        same = got == (want | 0xFF000000);
-                    else if (ground)
-                        same = got == (*ground | 0xFF000000);
-                }
-            if (same)
-                found.push_back(QPoint(x, y));
-        }
-    return found;
-}
-
-// The picture a disabled image becomes on `ground`: each opaque pixel that is not white in
-// `shadow` at its place, and in `highlight` one pixel right and below where no shadow lies.
-QImage embossed(const QImage& image, QRgb highlight, QRgb shadow, QRgb ground)
-{
-    const auto inked = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
-            return false;
-        const QRgb p = image.pixel(x, y);
-        return qAlpha(p) != 0 && (p | 0xFF000000) != 0xFFFFFFFF;
-    };
-    QImage out(image.width() + 1, image.height() + 1, QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y)
-        for (int x = 0; x < out.width(); ++x)
-            out.setPixel(x, y,
-                         inked(x, y)           ? shadow | 0xFF000000
-                         : inked(x - 1, y - 1) ? highlight | 0xFF000000
-                                               : ground | 0xFF000000);
-    return out;
 }
 
 } // namespace
@@ -154,13 +98,9 @@ private:
 
 void TestMenuPictures::initTestCase()
 {
-    QFile file(BENCH_DEFINITION_FILE);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    definitionText_ = file.readAll().toStdString();
-    const QByteArray dpi = qgetenv("QT_FONT_DPI");
-    if (!dpi.isEmpty())
-        QCOMPARE(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()), dpi.toInt());
-    QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
+    definitionText_ = RealDefinitionText();
+    QVERIFY(!definitionText_.empty());
+    QVERIFY(ScreenAtAskedDensity());
 }
 
 void TestMenuPictures::cleanup()
@@ -170,23 +110,9 @@ void TestMenuPictures::cleanup()
     form_.reset();
 }
 
-// iconbench: the definition with the program's addition that brings the image list; plainbench:
-// the definition alone. Compiled and loaded in one pass, as the programs carry and load it.
 app::TForm32& TestMenuPictures::open(Program program)
 {
-    menu::Definition definition =
-        menu::ReadDefinition(definitionText_, "form32.dfm", app::ResourceFiles());
-    if (program == Program::Icon) {
-        QFile overlay(QStringLiteral(":/TFORM32.inherited"));
-        if (!overlay.open(QIODevice::ReadOnly))
-            qFatal("no overlay resource");
-        menu::ApplyOverlay(definition, overlay.readAll().toStdString(), "TFORM32.inherited",
-                           app::ResourceFiles());
-    }
-    form_ = std::make_unique<app::TForm32>(app::LoadCompiledFormContents(
-        menu::CompileDefinition(definition), "form32.dfm", app::ResourceFiles()));
-    if ((program == Program::Icon) != (form_->MainMenu1().Images() != nullptr))
-        qFatal("the image list is bound in the wrong program");
+    form_ = BuildProgramWindow(program, definitionText_);
     return *form_;
 }
 
@@ -240,7 +166,7 @@ int TestMenuPictures::captionStart(const QImage& row, int from, QRgb textColour)
 {
     for (int x = std::max(0, from); x < row.width(); ++x)
         for (int y = 0; y < row.height(); ++y)
-            if (distance(row.pixel(x, y), textColour) < 96)
+            if (ColourDistance(row.pixel(x, y), textColour) < 96)
                 return x;
     return -1;
 }
@@ -316,7 +242,7 @@ void TestMenuPictures::exitShowsItsImage()
     QMenu* menu = show("File1");
     const QImage row = grabRow(menu, "Quit1", highlighted);
     const QImage& picture = form.MenuImages()->Image(20);
-    const QList<QPoint> at = findPicture(row, picture, ground(menu, highlighted));
+    const QList<QPoint> at = FindPicture(row, picture, ground(menu, highlighted));
     QCOMPARE(at.size(), 1);
     const int above = at[0].y();
     const int below = row.height() - at[0].y() - 16;
@@ -365,11 +291,11 @@ void TestMenuPictures::disabledImagesEmbossed()
     // on the highlight.
     const bool shownHighlighted = menu->activeAction() == row;
     const QImage& picture = form.MenuImages()->Image(index);
-    const QImage expected = embossed(
+    const QImage expected = Embossed(
         picture, palette.color(QPalette::Disabled, QPalette::Light).rgb(),
         palette.color(QPalette::Disabled, QPalette::Dark).rgb(), ground(menu, shownHighlighted));
-    QCOMPARE(findPicture(image, expected, std::nullopt).size(), 1);
-    QVERIFY(findPicture(image, picture, std::nullopt).isEmpty());
+    QCOMPARE(FindPicture(image, expected, std::nullopt).size(), 1);
+    QVERIFY(FindPicture(image, picture, std::nullopt).isEmpty());
 }
 
 void TestMenuPictures::ownBitmaps_data()
@@ -436,7 +362,7 @@ void TestMenuPictures::ownBitmaps()
                                 .arg(extent.width())
                                 .arg(extent.height())));
         if (side == 18)
-            QCOMPARE(findPicture(row, bitmap, back).size(), 1);
+            QCOMPARE(FindPicture(row, bitmap, back).size(), 1);
     }
 }
 
@@ -481,7 +407,7 @@ void TestMenuPictures::captionsLineUp()
     const QImage duplicates = grabRow(menu, "FindDuplicatesCmd");
     const QImage expand = grabRow(menu, "Expandall2");
 
-    const QList<QPoint> image = findPicture(duplicates, form.MenuImages()->Image(131), back);
+    const QList<QPoint> image = FindPicture(duplicates, form.MenuImages()->Image(131), back);
     QCOMPARE(image.size(), 1);
     dump(menu->grab().toImage(), "menu");
     // Right of both pictures: the bitmap's box (16 or 18 wide) shares the image's centre.
@@ -512,7 +438,7 @@ void TestMenuPictures::radioMarkWithoutImage()
         QRect box;
         int count = 0;
         forEachInColumn(row, column.left, column.right, [&](int x, int y, QRgb p) {
-            if (distance(p, ink) < 96) {
+            if (ColourDistance(p, ink) < 96) {
                 box |= QRect(x, y, 1, 1);
                 ++count;
             }
@@ -570,12 +496,12 @@ void TestMenuPictures::checkedRowKeepsItsImage()
     const QRgb back = ground(menu, false);
     const Column column = imageColumn(menu);
     const QImage& picture = form.MenuImages()->Image(3);
-    QCOMPARE(findPicture(grabRow(menu, "Newproject1"), picture, back).size(), 1);
+    QCOMPARE(FindPicture(grabRow(menu, "Newproject1"), picture, back).size(), 1);
 
     item("Newproject1").SetChecked(true);
     QVERIFY(action("Newproject1")->isChecked());
     const QImage row = grabRow(menu, "Newproject1");
-    const QList<QPoint> at = findPicture(row, picture, std::nullopt);
+    const QList<QPoint> at = FindPicture(row, picture, std::nullopt);
     QCOMPARE(at.size(), 1);
     QSet<QRgb> under;
     for (int y = 0; y < 16; ++y)
@@ -587,7 +513,7 @@ void TestMenuPictures::checkedRowKeepsItsImage()
     // Nothing text-coloured around the picture: no mark.
     const QRect inside(at[0], QSize(16, 16));
     const QString mark = firstWrong(row, column.left, column.right, [&](int x, int y, QRgb p) {
-        return !inside.contains(x, y) && distance(p, text(menu, false)) < 96;
+        return !inside.contains(x, y) && ColourDistance(p, text(menu, false)) < 96;
     });
     QVERIFY2(mark.isEmpty(), qPrintable(mark));
 }
@@ -629,7 +555,7 @@ void TestMenuPictures::listImagesAtScreenDensity()
     const int glyph = menu->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, menu);
     QCOMPARE(glyph, qRound(14.0 * dpi / 96)); // Fusion's glyph follows the density
     const QImage row = grabRow(menu, "Quit1");
-    QCOMPARE(findPicture(row, form.MenuImages()->Image(20), ground(menu, false)).size(), 1);
+    QCOMPARE(FindPicture(row, form.MenuImages()->Image(20), ground(menu, false)).size(), 1);
     QVERIFY2(row.height() >= std::max(glyph, 16) + 4,
              qPrintable(QString("row %1 high at %2 DPI").arg(row.height()).arg(dpi)));
     if (dpi >= 144)

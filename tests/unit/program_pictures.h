@@ -1,0 +1,106 @@
+#pragma once
+
+// What the picture tests share: each program's window built as the program builds it, and the
+// pixel checks of pictures in grabbed rows.
+#include "definition_compiled.h"
+#include "definition_reader.h"
+#include "form32.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QList>
+#include <QMetaType>
+#include <QPoint>
+#include <QScreen>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+enum class Program { Icon, Plain };
+Q_DECLARE_METATYPE(Program)
+
+// iconbench: the definition with the program's addition that binds the image list; plainbench:
+// the definition alone. Compiled and loaded in one pass, as the programs carry and load it.
+inline std::unique_ptr<app::TForm32> BuildProgramWindow(Program program,
+                                                        const std::string& definitionText)
+{
+    menu::Definition definition =
+        menu::ReadDefinition(definitionText, "form32.dfm", app::ResourceFiles());
+    if (program == Program::Icon) {
+        QFile overlay(QStringLiteral(":/TFORM32.inherited"));
+        if (!overlay.open(QIODevice::ReadOnly))
+            qFatal("no overlay resource");
+        menu::ApplyOverlay(definition, overlay.readAll().toStdString(), "TFORM32.inherited",
+                           app::ResourceFiles());
+    }
+    auto form = std::make_unique<app::TForm32>(app::LoadCompiledFormContents(
+        menu::CompileDefinition(definition), "form32.dfm", app::ResourceFiles()));
+    if ((program == Program::Icon) != (form->MainMenu1().Images() != nullptr))
+        qFatal("the image list is bound in the wrong program");
+    return form;
+}
+
+// The screen has the logical density QT_FONT_DPI asks for, if it asks, at a pixel ratio of 1:
+// the programs switch Qt's own scaling off and scale themselves.
+inline bool ScreenAtAskedDensity()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QByteArray dpi = qgetenv("QT_FONT_DPI");
+    return screen && screen->devicePixelRatio() == 1.0 &&
+           (dpi.isEmpty() || qRound(screen->logicalDotsPerInch()) == dpi.toInt());
+}
+
+inline int ColourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
+}
+
+// Where `picture` (alpha 0 or 255) appears exactly in `image`, within columns [left, right):
+// its transparent pixels showing `ground`, or anything when no ground is given.
+inline QList<QPoint> FindPicture(const QImage& image, const QImage& picture,
+                                 std::optional<QRgb> ground, int left = 0, int right = INT_MAX)
+{
+    QList<QPoint> found;
+    const int end = std::min(right, image.width());
+    for (int y = 0; y + picture.height() <= image.height(); ++y)
+        for (int x = std::max(0, left); x + picture.width() <= end; ++x) {
+            bool same = true;
+            for (int py = 0; same && py < picture.height(); ++py)
+                for (int px = 0; same && px < picture.width(); ++px) {
+                    const QRgb want = picture.pixel(px, py);
+                    const QRgb got = image.pixel(x + px, y + py) | 0xFF000000;
+                    if (qAlpha(want) != 0)
+                        same = got == (want | 0xFF000000);
+                    else if (ground)
+                        same = got == (*ground | 0xFF000000);
+                }
+            if (same)
+                found.push_back(QPoint(x, y));
+        }
+    return found;
+}
+
+// A disabled list image as the menu draws it on `ground`: each opaque pixel that is not white in
+// the 3D shadow colour at its place, and in the 3D highlight colour one pixel right of and below
+// its place where no shadow lies.
+inline QImage Embossed(const QImage& image, QRgb highlight, QRgb shadow, QRgb ground)
+{
+    const auto inked = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+            return false;
+        const QRgb p = image.pixel(x, y);
+        return qAlpha(p) != 0 && (p | 0xFF000000) != 0xFFFFFFFF;
+    };
+    QImage out(image.width() + 1, image.height() + 1, QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            out.setPixel(x, y,
+                         inked(x, y)           ? shadow | 0xFF000000
+                         : inked(x - 1, y - 1) ? highlight | 0xFF000000
+                                               : ground | 0xFF000000);
+    return out;
+}
