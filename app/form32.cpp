@@ -5,6 +5,7 @@
 #include "dpi_scaling.h"
 #include "errors.h"
 #include "image_list.h"
+#include "menu_bar_keys.h"
 #include "menu_binding.h"
 #include "menu_loader.h"
 #include "resource_data.h"
@@ -237,6 +238,7 @@ TForm32::TForm32(FormContents contents)
     };
     binding_->build();
     new ShortcutFilter(*this, *mainMenu_);
+    new MenuBarKeys(*this);
 
     applyClientSize(clientWidth, clientHeight);
 }

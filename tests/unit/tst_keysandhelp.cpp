@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 #include <QMessageBox>
 #include <QTimer>
@@ -112,6 +113,11 @@ private slots:
     void hint();
     void hintFollowsTheHighlight();
     void disabledRowHighlightedButShut();
+
+    void f10_data();
+    void f10();
+    void f10WhileABoxIsUp();
+    void copiesOfAltLeaveTheBarAlone();
 
 private:
     TMenuItem& item(const QString& name)
@@ -449,6 +455,70 @@ void TestKeysAndHelp::disabledRowHighlightedButShut()
     QVERIFY(!reopen->isVisible());
     QCOMPARE(project->activeAction(), actionOf("Reopenproject1"));
     project->close();
+}
+
+void TestKeysAndHelp::f10_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // each with its modifiers, pressed in order
+    QTest::addColumn<bool>("highlighted"); // the bar's first title, with no menu open
+
+    const int shift = Qt::ShiftModifier;
+    QTest::newRow("F10 highlights the first title") << QList<int>{Qt::Key_F10} << true;
+    QTest::newRow("a second F10 leaves it") << QList<int>{Qt::Key_F10, Qt::Key_F10} << false;
+    QTest::newRow("Escape leaves it") << QList<int>{Qt::Key_F10, Qt::Key_Escape} << false;
+    QTest::newRow("Shift+F10 does nothing") << QList<int>{Qt::Key_F10 | shift} << false;
+}
+
+// F10 does what Alt does for the bar; its code is no shortcut of the definition, so nothing is
+// chosen and no menu opens.
+void TestKeysAndHelp::f10()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, highlighted);
+    QMenuBar* bar = form_->menuBar();
+    for (const int key : keys)
+        QTest::keyClick(form_->windowHandle(), Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    QCOMPARE(bar->activeAction(), highlighted ? actionOf("File1") : nullptr);
+    if (highlighted)
+        QVERIFY(bar->hasFocus());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(recorder_->chosen, QStringList{});
+    if (highlighted) {
+        // The bar is in its keyboard mode: Down opens the highlighted title's menu.
+        QTest::keyClick(form_->windowHandle(), Qt::Key_Down);
+        QTRY_VERIFY(menuOf("File1")->isVisible());
+    }
+}
+
+void TestKeysAndHelp::f10WhileABoxIsUp()
+{
+    QAction* title = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box) {
+            QTest::keyClick(box, Qt::Key_F10);
+            title = form_->menuBar()->activeAction();
+            box->close();
+        }
+    });
+    application_->ShowMessageBox("A box");
+    QCOMPARE(title, nullptr);
+    QCOMPARE(form_->menuBar()->activeAction(), nullptr);
+}
+
+// An assistive technology that listens to keys makes Qt's bridge deliver a second, non-spontaneous
+// copy of each key after the window system's own: the copy of Alt must not turn the bar's keyboard
+// mode off again.
+void TestKeysAndHelp::copiesOfAltLeaveTheBarAlone()
+{
+    QTest::keyClick(form_->windowHandle(), Qt::Key_F10);
+    QCOMPARE(form_->menuBar()->activeAction(), actionOf("File1"));
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent copy(type, Qt::Key_Alt, type == QEvent::KeyPress ? Qt::AltModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(form_->windowHandle(), &copy);
+    }
+    QCOMPARE(form_->menuBar()->activeAction(), actionOf("File1"));
 }
 
 QTEST_APPLESS_MAIN(TestKeysAndHelp)
