@@ -2,10 +2,13 @@
 
 #include "bench_menu.h"
 #include "menu_binding.h"
+#include "menu_item.h"
+#include "shortcut_text.h"
 #include "shown_caption.h"
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
 
@@ -18,6 +21,49 @@ QString ShownCaption(const QString& label)
 {
     return QString::fromStdString(
         menu::ShownCaption(label.section(QLatin1Char('\t'), 0, 0).toStdString()));
+}
+
+// A shortcut code as an accelerator in the form assistive technology parses ("<Control>f",
+// "F3", "<Shift><Control>Insert"); a key outside the usual names keeps its shortcut text.
+QString AcceleratorName(menu::TShortCut shortCut)
+{
+    const auto key = static_cast<std::uint8_t>(shortCut & 0xFF);
+    QString name;
+    switch (key) {
+    case 8: name = QStringLiteral("BackSpace"); break;
+    case 9: name = QStringLiteral("Tab"); break;
+    case 13: name = QStringLiteral("Return"); break;
+    case 27: name = QStringLiteral("Escape"); break;
+    case 32: name = QStringLiteral("space"); break;
+    case 33: name = QStringLiteral("Page_Up"); break;
+    case 34: name = QStringLiteral("Page_Down"); break;
+    case 35: name = QStringLiteral("End"); break;
+    case 36: name = QStringLiteral("Home"); break;
+    case 37: name = QStringLiteral("Left"); break;
+    case 38: name = QStringLiteral("Up"); break;
+    case 39: name = QStringLiteral("Right"); break;
+    case 40: name = QStringLiteral("Down"); break;
+    case 45: name = QStringLiteral("Insert"); break;
+    case 46: name = QStringLiteral("Delete"); break;
+    default:
+        if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+            name = QChar(key).toLower();
+        else if (key >= 96 && key <= 105)
+            name = QStringLiteral("KP_%1").arg(key - 96);
+        else if (key >= 112 && key <= 135)
+            name = QStringLiteral("F%1").arg(key - 111);
+        else
+            name = QString::fromStdString(menu::KeyText(key));
+    }
+    if (name.isEmpty())
+        return name;
+    if (shortCut & menu::scAlt)
+        name.prepend(QStringLiteral("<Alt>"));
+    if (shortCut & menu::scCtrl)
+        name.prepend(QStringLiteral("<Control>"));
+    if (shortCut & menu::scShift)
+        name.prepend(QStringLiteral("<Shift>"));
+    return name;
 }
 
 // The widget that shows `action`: the bench menu or the menu bar it was added to. A submenu
@@ -167,8 +213,12 @@ QAccessible::State AccessibleMenuRow::state() const
         // A radio or autocheck entry can be checked even while it shows no mark.
         s.checkable = s.checked || record->RadioItem() || record->AutoCheck();
     }
-    if (action_->menu())
+    if (action_->menu()) {
         s.hasPopup = true;
+        s.expandable = true;
+        s.expanded = action_->menu()->isVisible();
+        s.collapsed = !s.expanded;
+    }
     return s;
 }
 
@@ -211,10 +261,19 @@ void AccessibleMenuRow::doAction(const QString& actionName)
 
 QStringList AccessibleMenuRow::keyBindingsForAction(const QString& actionName) const
 {
+    // Three parts, which the bridge joins with ";": the access key, the keys that reach the row
+    // from the window (none: the titles have no access keys), and the shortcut.
     if (!actionNames().contains(actionName))
         return {};
-    const QString key = keyBinding();
-    return key.isEmpty() ? QStringList() : QStringList{key};
+    const menu::TMenuItem* record = binding_->itemOf(action_);
+    if (!record)
+        return {};
+    const QString mnemonic = QString::fromStdString(menu::AccessKeyOf(record->Caption())).toLower();
+    const bool shortCutShown = action_->text().contains(QLatin1Char('\t'));
+    const QString accelerator = shortCutShown ? AcceleratorName(record->ShortCut()) : QString();
+    if (mnemonic.isEmpty() && accelerator.isEmpty())
+        return {};
+    return {mnemonic, QString(), accelerator};
 }
 
 QString AccessibleMenuRow::keyBinding() const
@@ -226,6 +285,15 @@ QString AccessibleMenuRow::keyBinding() const
     if (tab >= 0)
         return text.mid(tab + 1); // the shortcut text the row shows
     return QKeySequence::mnemonic(text).toString(QKeySequence::NativeText);
+}
+
+void NotifySubmenuShown(QMenu& menu)
+{
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(menu.menuAction(), changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void InstallAccessibleMenuRows()

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 namespace app {
@@ -12,8 +13,11 @@ namespace app {
 class MenuBinding;
 
 // What assistive technology sees of one shown row of a bench menu: the caption as shown (no
-// access-key marker, no shortcut part), the shortcut text or access key as the key binding, the
-// record's enabled and checked states, and an action that runs the model's choosing rule.
+// access-key marker, no shortcut part); the key binding in the standard three parts (access key,
+// path, accelerator: "a;;" for About..., ";;<Control>f" for Find...), with the shortcut text as
+// shown as its accelerator text; the record's enabled and checked states; a submenu entry
+// expandable, expanded or collapsed as its menu is open or not; and an action that runs the
+// model's choosing rule.
 class AccessibleMenuRow : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     AccessibleMenuRow(QWidget* owner, QAction* action, MenuBinding* binding);
@@ -44,6 +48,10 @@ private:
     QPointer<QAction> action_;
     QPointer<MenuBinding> binding_;
 };
+
+// Tells assistive technology that the entry of `menu` has been expanded or collapsed: its menu has
+// just been shown or hidden.
+void NotifySubmenuShown(QMenu& menu);
 
 // Makes Qt's menus ask for AccessibleMenuRow for the rows of bench menus (once per process).
 void InstallAccessibleMenuRows();

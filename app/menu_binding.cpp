@@ -294,6 +294,9 @@ bool MenuBinding::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        if (auto* menu = qobject_cast<QMenu*>(watched))
+            NotifySubmenuShown(*menu);
     // Highlighting a row sends its status tip to the bar, or to the menu when it was not opened
     // from the bar; leaving a menu's rows sends an empty one.
     if (event->type() == QEvent::StatusTip)

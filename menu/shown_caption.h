@@ -8,4 +8,8 @@ namespace menu {
 // dropped (a lone "&" at the end too). UTF-8 in and out.
 std::string ShownCaption(const std::string& caption);
 
+// The character that a single "&" marks as the access key (UTF-8), as it stands in the caption;
+// empty when the caption marks none.
+std::string AccessKeyOf(const std::string& caption);
+
 } // namespace menu

@@ -3,8 +3,8 @@
 A walker reads the whole accessible tree of the menu bar (closed menus included) and every shown
 row of every menu is compared with what the definition says: its name (the caption as shown: the
 label before the tab, "&&" read as "&", the access key marker dropped), its role, its enabled and
-checked states and its key binding (the shortcut's text or, failing that, "Alt+" and the access
-key). Hidden records must be absent. Then the Language group is driven through AT-SPI actions.
+checked states and its key binding in the standard form "<access key>;<path>;<accelerator>"
+(";;<Control>s" for Save, "a;;" for About...). Hidden records must be absent. Then the Language group is driven through AT-SPI actions.
 """
 
 import os
@@ -14,7 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import AtspiSession, wait_tree  # noqa: E402
-from test_all_menus import read_definition, shortcut_text  # noqa: E402
+from test_all_menus import read_definition  # noqa: E402
 
 
 def shown_children(record):
@@ -41,16 +41,41 @@ def expected_node(record, in_bar=False):
     """What the tree should say of one shown record."""
     if record.is_line:
         return {"name": "", "role": "separator", "enabled": True, "checked": False, "key": ""}
+    # The standard key binding: access key, path (none: the titles have no access keys) and
+    # accelerator, joined by ";", or nothing when there are neither.
+    letter = access_key(record.caption)
+    mnemonic = letter.lower() if letter else ""
+    accelerator = ""
     if record.shortcut and not record.children:
-        key = shortcut_text(record.shortcut)
-    else:
-        letter = access_key(record.caption)
-        key = f"Alt+{letter}" if letter else ""
+        accelerator = accelerator_name(record.shortcut)
+    key = f"{mnemonic};;{accelerator}" if mnemonic or accelerator else ""
     # Entries that open a menu, the bar's titles among them, are menu items with their menu as
     # a child: Qt's menus find a row's index in its parent only for items and separators.
     role = "menu item"
     return {"name": shown_name(record.caption), "role": role, "enabled": record.enabled,
             "checked": record.checked, "key": key}
+
+
+_GTK_KEYS = {8: "BackSpace", 9: "Tab", 13: "Return", 27: "Escape", 32: "space", 33: "Page_Up",
+             34: "Page_Down", 35: "End", 36: "Home", 37: "Left", 38: "Up", 39: "Right",
+             40: "Down", 45: "Insert", 46: "Delete"}
+
+
+def accelerator_name(code):
+    """A shortcut code in the accelerator syntax screen readers parse: "<Control>s", "F3"."""
+    key = code & 0xFF
+    if key in _GTK_KEYS:
+        name = _GTK_KEYS[key]
+    elif 48 <= key <= 57 or 65 <= key <= 90:
+        name = chr(key).lower()
+    elif 96 <= key <= 105:
+        name = f"KP_{key - 96}"
+    elif 112 <= key <= 135:
+        name = f"F{key - 111}"
+    else:
+        raise ValueError(f"key {key} is named by the keyboard layout; this reader has no layout")
+    return ("<Shift>" if code & 0x2000 else "") + ("<Control>" if code & 0x4000 else "") + \
+        ("<Alt>" if code & 0x8000 else "") + name
 
 
 def actual_node(node):
@@ -85,6 +110,13 @@ class ExpectedValuesTest(unittest.TestCase):
     """The expected names and key bindings on small cases, so that a fault in them is not
     mistaken for one of the programs."""
 
+    def test_accelerator_names(self):
+        cases = [(16467, "<Control>s"), (114, "F3"), (16429, "<Control>Insert"),
+                 (0x2000 | 0x8000 | 65, "<Shift><Alt>a"), (96 + 7, "KP_7"), (0x4000 | 49, "<Control>1")]
+        for code, name in cases:
+            with self.subTest(code=code):
+                self.assertEqual(accelerator_name(code), name)
+
     def test_names_and_access_keys(self):
         cases = [  # caption, shown name, access key
             ("&About...", "About...", "A"),
@@ -110,10 +142,10 @@ class ExpectedValuesTest(unittest.TestCase):
                 continue
             key = expected_node(record)["key"]
             if record.shortcut and not record.children:
-                self.assertEqual(key, shortcut_text(record.shortcut), record.name)
+                self.assertRegex(key, r"^;;\S+$", record.name)
                 seen["shortcut"] += 1
             elif access_key(record.caption):
-                self.assertRegex(key, r"^Alt\+\S$", record.name)
+                self.assertRegex(key, r"^\S;;$", record.name)
                 seen["access"] += 1
         self.assertTrue(all(seen.values()), seen)
 

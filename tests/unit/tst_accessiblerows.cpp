@@ -28,6 +28,7 @@ private slots:
     void rowDescription_data();
     void rowDescription();
     void barTitle();
+    void submenuEntryExpandsWithItsMenu();
     void actionChooses_data();
     void actionChooses();
     void disabledRowsDoNothing_data();
@@ -124,11 +125,11 @@ void TestAccessibleRows::rowDescription_data()
                            << "New..." << item << "" << false << false << false << false;
     QTest::newRow("ctrl shortcut")
         << "Save1"
-        << "Save" << item << "Ctrl+S" << false << false << false << false;
+        << "Save" << item << ";;<Control>s" << false << false << false << false;
     QTest::newRow("function key") << "Notepad1"
-                                  << "Notes..." << item << "F3" << false << false << false << false;
+                                  << "Notes..." << item << ";;F3" << false << false << false << false;
     QTest::newRow("access key") << "About1"
-                                << "About..." << item << "Alt+A" << false << false << false
+                                << "About..." << item << "a;;" << false << false << false
                                 << false;
     QTest::newRow("double ampersand")
         << "Automate1"
@@ -184,8 +185,12 @@ void TestAccessibleRows::rowDescription()
                                    : checkable ? QAccessibleActionInterface::toggleAction()
                                                : QAccessibleActionInterface::pressAction();
     QCOMPARE(action, expectedAction);
-    QCOMPARE(actions->keyBindingsForAction(action),
-             keys.isEmpty() ? QStringList() : QStringList{keys});
+    // The standard three parts, as the bridge joins them: access key, path, accelerator.
+    QCOMPARE(actions->keyBindingsForAction(action).join(QLatin1Char(';')), keys);
+    // A submenu entry is expandable, and collapsed while its menu is closed.
+    QCOMPARE(bool(state.expandable), submenu);
+    QCOMPARE(bool(state.collapsed), submenu);
+    QCOMPARE(bool(state.expanded), false);
 
     // A submenu entry has its menu as its one child, as Qt's own rows do.
     QCOMPARE(row->childCount(), submenu ? 1 : 0);
@@ -194,6 +199,21 @@ void TestAccessibleRows::rowDescription()
         QCOMPARE(row->child(0), QAccessible::queryAccessibleInterface(menu));
         QCOMPARE(row->indexOfChild(row->child(0)), 0);
     }
+}
+
+// While its menu is open a submenu entry is expanded, and closed again collapsed.
+void TestAccessibleRows::submenuEntryExpandsWithItsMenu()
+{
+    QAccessibleInterface* row = rowOf("LanguageMnu");
+    QVERIFY(row);
+    QMenu* menu = form_->Binding().menuOf(item("LanguageMnu"));
+    menu->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QAccessible::State open = row->state();
+    menu->hide();
+    const QAccessible::State closed = row->state();
+    QVERIFY(open.expandable && open.expanded && !open.collapsed);
+    QVERIFY(closed.expandable && !closed.expanded && closed.collapsed);
 }
 
 void TestAccessibleRows::barTitle()
