@@ -89,12 +89,10 @@ class StartupFailureTest(ShellTestCase):
 
 
     def test_no_display_ends_with_1_and_says_which(self):
-        # A server that is gone: its display number was real a moment ago.
-        session = XSession()
-        gone = session.display
+        session = self.session()
         environment = {k: v for k, v in session.env.items()
                        if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        session.close()
+        gone = self.display_of_a_server_that_is_gone()
         cases = [
             ({}, "(neither DISPLAY nor WAYLAND_DISPLAY is set)"),
             ({"DISPLAY": gone}, f'(DISPLAY is "{gone}")'),
@@ -111,6 +109,27 @@ class StartupFailureTest(ShellTestCase):
                                   f"{why}, so the window cannot be shown.", run.stderr)
                     self.assertNotIn("Reinstalling", run.stderr)
                     self.assertEqual(run.stdout, "")
+
+
+    @staticmethod
+    def display_of_a_server_that_is_gone():
+        """A display whose server has just ended. Its number is far above those that other tests'
+        servers take (they take the lowest free one), so that none of them gets it meanwhile."""
+        number = next(n for n in range(4000, 4100)
+                      if not os.path.exists(f"/tmp/.X11-unix/X{n}")
+                      and not os.path.exists(f"/tmp/.X{n}-lock"))
+        server = subprocess.Popen(["Xvfb", f":{number}", "-nolisten", "tcp"],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        try:
+            poll(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), STEP_TIMEOUT,
+                 "the server's socket")
+        finally:
+            server.terminate()
+            server.wait(timeout=STEP_TIMEOUT)
+        poll(lambda: not os.path.exists(f"/tmp/.X11-unix/X{number}"), STEP_TIMEOUT,
+             "the server's socket to go")
+        return f":{number}"
 
 
 class ShippedProgramsTest(ShellTestCase):
