@@ -150,6 +150,8 @@ app::TForm32& TestEveryRow::form(Program program)
         shown_->close();
     shown_ = nullptr;
     form_.reset();
+    if (definitionText_.empty()) // -datatags lists the rows without initTestCase
+        definitionText_ = RealDefinitionText();
     form_ = BuildProgramWindow(program, definitionText_);
     program_ = program;
     return *form_;
