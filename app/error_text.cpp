@@ -14,9 +14,8 @@ std::string ErrorBoxText(const std::string& message)
 
 std::string TitleFromFileName(const std::string& path)
 {
-    QString name = QString::fromStdString(path).section(QLatin1Char('/'), -1);
-    name.truncate(name.indexOf(QLatin1Char('.')) >= 0 ? name.indexOf(QLatin1Char('.'))
-                                                      : name.size());
+    QString name =
+        QString::fromStdString(path).section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
     // Unicode lower case for every character after the first, which is kept as it is.
     const qsizetype first = !name.isEmpty() && name[0].isHighSurrogate() ? 2 : 1;
     if (name.size() > first)

@@ -74,22 +74,14 @@ QSize MenuRowStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
 void MenuRowStyle::drawControl(ControlElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const
 {
-    const OwnerDrawnRow* row = element == CE_MenuItem ? rowOf(widget) : nullptr;
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (!row || !item) {
-        if (item && item->state.testFlag(State_Selected) && !item->state.testFlag(State_Enabled) &&
-            item->menuItemType != QStyleOptionMenuItem::Separator) {
-            // The toolkit draws no highlight under a disabled row: the row goes on it, greyed.
-            painter->fillRect(item->rect, item->palette.brush(QPalette::Active, QPalette::Highlight));
-            QStyleOptionMenuItem unlit(*item);
-            unlit.state &= ~State_Selected;
-            // Its etched edge would stand out on the highlight as a second caption.
-            unlit.palette.setColor(QPalette::Disabled, QPalette::Light,
-                                   item->palette.color(QPalette::Active, QPalette::Highlight));
-            QProxyStyle::drawControl(element, &unlit, painter, widget);
-            return;
-        }
+    if (element != CE_MenuItem || !item) {
         QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const OwnerDrawnRow* row = rowOf(widget);
+    if (!row) {
+        drawToolkitRow(*item, *painter, widget);
         return;
     }
     if (row->wholeRow) {
@@ -100,12 +92,30 @@ void MenuRowStyle::drawControl(ControlElement element, const QStyleOption* optio
     QStyleOptionMenuItem plain(*item);
     plain.checkType = QStyleOptionMenuItem::NotCheckable;
     plain.checked = false;
-    QProxyStyle::drawControl(element, &plain, painter, widget);
+    drawToolkitRow(plain, *painter, widget);
     const int column =
         std::max(item->maxIconWidth, scaled(20, widget)) + scaled(kRowPadding, widget);
     drawPicture(*row, *item,
                 QRect(item->rect.left(), item->rect.top(), column, item->rect.height()), *painter,
                 widget);
+}
+
+void MenuRowStyle::drawToolkitRow(const QStyleOptionMenuItem& option, QPainter& painter,
+                                  const QWidget* widget) const
+{
+    if (!option.state.testFlag(State_Selected) || option.state.testFlag(State_Enabled) ||
+        option.menuItemType == QStyleOptionMenuItem::Separator) {
+        QProxyStyle::drawControl(CE_MenuItem, &option, &painter, widget);
+        return;
+    }
+    // The toolkit draws no highlight under a disabled row: the row goes on it, greyed.
+    painter.fillRect(option.rect, option.palette.brush(QPalette::Active, QPalette::Highlight));
+    QStyleOptionMenuItem unlit(option);
+    unlit.state &= ~State_Selected;
+    // Its etched edge would stand out on the highlight as a second caption.
+    unlit.palette.setColor(QPalette::Disabled, QPalette::Light,
+                           option.palette.color(QPalette::Active, QPalette::Highlight));
+    QProxyStyle::drawControl(CE_MenuItem, &unlit, &painter, widget);
 }
 
 void MenuRowStyle::drawRow(const OwnerDrawnRow& row, const QStyleOptionMenuItem& option,

@@ -49,6 +49,9 @@ public:
     int checkGlyph(const QWidget* widget) const;
 
 private:
+    // A row the toolkit draws; a highlighted disabled one on the highlight too.
+    void drawToolkitRow(const QStyleOptionMenuItem& option, QPainter& painter,
+                        const QWidget* widget) const;
     void drawRow(const OwnerDrawnRow& row, const QStyleOptionMenuItem& option, QPainter& painter,
                  const QWidget* widget) const;
     void drawPicture(const OwnerDrawnRow& row, const QStyleOptionMenuItem& option, QRect column,

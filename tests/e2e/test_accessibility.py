@@ -14,7 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import AtspiSession, wait_tree  # noqa: E402
-from test_all_menus import read_definition  # noqa: E402
+from test_all_menus import find_record, read_definition  # noqa: E402
 
 
 def shown_children(record):
@@ -253,7 +253,7 @@ class AccessibilityTest(unittest.TestCase):
 
     def test_language_group_follows_actions(self):
         names = ["File1", "LanguageMnu"]
-        group = [r.name for r in shown_children(self.find("LanguageMnu"))]
+        group = [r.name for r in shown_children(find_record(self.menu, "LanguageMnu"))]
         self.assertEqual(group, ["English1", "French1", "Spanish1", "Polish1"])
         tree = self.session.menu_tree(self.program)
         path, node = path_to(tree, self.menu, names + ["French1"])
@@ -276,15 +276,6 @@ class AccessibilityTest(unittest.TestCase):
             tree = wait_tree(self.session, self.program, lambda t: checked(t) == want)
             self.assertEqual(checked(tree), want, "after action 0 of Français")
             self.assertTrue(self.program.running(), self.program.describe())
-
-    def find(self, name):
-        stack = [self.menu]
-        while stack:
-            record = stack.pop()
-            if record.name == name:
-                return record
-            stack.extend(record.children)
-        raise KeyError(name)
 
 
 class IconbenchAccessibilityTest(AccessibilityTest):

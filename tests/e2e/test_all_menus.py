@@ -161,6 +161,17 @@ _KEY_TEXT = {8: "BkSp", 9: "Tab", 13: "Enter", 27: "Esc", 32: "Space", 33: "PgUp
              46: "Del"}
 
 
+def find_record(record, name):
+    """The record of that name at or below `record`; KeyError if there is none."""
+    stack = [record]
+    while stack:
+        record = stack.pop()
+        if record.name == name:
+            return record
+        stack.extend(record.children)
+    raise KeyError(name)
+
+
 def shortcut_text(code):
     key = code & 0xFF
     if key in _KEY_TEXT:

@@ -20,7 +20,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import SYSTEM_PYTHON, AtspiSession  # noqa: E402
-from test_all_menus import read_definition, shortcut_text  # noqa: E402
+from test_accessibility import shown_name  # noqa: E402
+from test_all_menus import find_record, read_definition, shortcut_text  # noqa: E402
 from xharness import START_TIMEOUT, _stop, poll  # noqa: E402
 
 KEY_GAP = 0.6  # seconds between keys: Orca takes each key and the events it brings in turn
@@ -33,21 +34,6 @@ for i in range(desktop.childCount):
     app = desktop.getChildAtIndex(i)
     print(app.name if app is not None else "")
 '''
-
-
-def shown_name(caption):
-    """The caption as a row shows it: "&&" as "&", the access-key marker dropped."""
-    return re.sub(r"&(.?)", r"\1", caption)
-
-
-def find(record, name):
-    stack = [record]
-    while stack:
-        record = stack.pop()
-        if record.name == name:
-            return record
-        stack.extend(record.children)
-    raise KeyError(name)
 
 
 def spoken_row(record):
@@ -146,11 +132,11 @@ class ScreenReaderTest(unittest.TestCase):
     def expected(self):
         """The lines for KEYS, from the definition: the first title, the Project menu's rows
         down to Menu Level (Down skips separators, not disabled rows), Menu Level's rows."""
-        project = find(self.menu, "File1")
+        project = find_record(self.menu, "File1")
         rows = [r for r in project.children if r.visible and not r.is_line]
         walked = rows[:[r.name for r in rows].index("Menu1") + 1]
         self.assertEqual(len(walked), 16, "the walk no longer ends on Menu Level")
-        level = [r for r in find(self.menu, "Menu1").children if r.visible and not r.is_line]
+        level = [r for r in find_record(self.menu, "Menu1").children if r.visible and not r.is_line]
         return ([spoken_row(project)] + [spoken_row(r) for r in walked]
                 + [spoken_row(r) for r in level[:3]])
 
