@@ -1,7 +1,7 @@
 #include "accessible_menu_row.h"
 
 #include "bench_menu.h"
-#include "menu_binding.h"
+#include "menu_bar_sync.h"
 #include "menu_item.h"
 #include "shortcut_text.h"
 #include "shown_caption.h"
@@ -15,13 +15,6 @@
 namespace app {
 
 namespace {
-
-// The shown caption: the label up to its tab, "&&" as one "&", the access-key marker dropped.
-QString ShownCaption(const QString& label)
-{
-    return QString::fromStdString(
-        menu::ShownCaption(label.section(QLatin1Char('\t'), 0, 0).toStdString()));
-}
 
 // A shortcut code as an accelerator in the form assistive technology parses ("<Control>f",
 // "F3", "<Shift><Control>Insert"); a key outside the usual names keeps its shortcut text.
@@ -81,14 +74,6 @@ QWidget* OwnerOf(QAction* action)
     return nullptr;
 }
 
-MenuBinding* BindingOf(QWidget* owner)
-{
-    for (QWidget* widget = owner; widget; widget = widget->parentWidget())
-        if (auto* binding = widget->findChild<MenuBinding*>(QString(), Qt::FindDirectChildrenOnly))
-            return binding;
-    return nullptr;
-}
-
 QAccessibleInterface* MenuRowFactory(const QString& className, QObject* object)
 {
     if (className != QLatin1String("QAction"))
@@ -98,27 +83,38 @@ QAccessibleInterface* MenuRowFactory(const QString& className, QObject* object)
     if (!owner)
         return nullptr;
     // Rows of bench menus, and the bar's titles that open them.
-    const bool benchRow = qobject_cast<BenchMenu*>(owner) != nullptr;
-    const bool benchTitle =
-        qobject_cast<QMenuBar*>(owner) && qobject_cast<BenchMenu*>(action->menu());
-    if (!benchRow && !benchTitle)
+    const BenchMenu* menu = qobject_cast<BenchMenu*>(owner);
+    if (!menu && qobject_cast<QMenuBar*>(owner))
+        menu = qobject_cast<BenchMenu*>(action->menu());
+    if (!menu || !menu->sync().itemOf(action))
         return nullptr;
-    MenuBinding* binding = BindingOf(owner);
-    if (!binding || !binding->itemOf(action))
-        return nullptr;
-    return new AccessibleMenuRow(owner, action, binding);
+    return new AccessibleMenuRow(owner, action, &menu->sync());
 }
 
 } // namespace
 
-AccessibleMenuRow::AccessibleMenuRow(QWidget* owner, QAction* action, MenuBinding* binding)
-    : owner_(owner), action_(action), binding_(binding)
+AccessibleMenuRow::AccessibleMenuRow(QWidget* owner, QAction* action, const MenuBarSync* sync)
+    : owner_(owner), action_(action), sync_(sync)
 {
 }
 
 bool AccessibleMenuRow::isValid() const
 {
-    return action_ && owner_ && binding_;
+    return action_ && owner_ && sync_;
+}
+
+menu::TMenuItem* AccessibleMenuRow::record() const
+{
+    return isValid() ? sync_->itemOf(action_) : nullptr;
+}
+
+std::optional<menu::ShownRow> AccessibleMenuRow::shownRow() const
+{
+    menu::TMenuItem* item = record();
+    const menu::TMainMenu* model = item ? item->Menu() : nullptr;
+    if (!model)
+        return std::nullopt;
+    return model->RowOf(*item);
 }
 
 QObject* AccessibleMenuRow::object() const
@@ -169,7 +165,10 @@ QString AccessibleMenuRow::text(QAccessible::Text t) const
     if (!action_ || action_->isSeparator())
         return QString();
     switch (t) {
-    case QAccessible::Name: return ShownCaption(action_->text());
+    case QAccessible::Name: {
+        const auto row = shownRow();
+        return row ? QString::fromStdString(menu::ShownCaption(row->caption)) : QString();
+    }
     case QAccessible::Accelerator: return keyBinding();
     default: return QString();
     }
@@ -204,7 +203,7 @@ QAccessible::State AccessibleMenuRow::state() const
         s.focused = menu->activeAction() == action_;
     else if (auto* bar = qobject_cast<QMenuBar*>(owner_.data()))
         s.focused = bar->activeAction() == action_;
-    const menu::TMenuItem* record = binding_->itemOf(action_);
+    const menu::TMenuItem* record = this->record();
     if (!record)
         return s;
     s.disabled = !record->Enabled();
@@ -243,7 +242,7 @@ void AccessibleMenuRow::doAction(const QString& actionName)
 {
     if (!isValid() || !actionNames().contains(actionName))
         return;
-    const menu::TMenuItem* record = binding_->itemOf(action_);
+    menu::TMenuItem* record = this->record();
     if (!record || !record->Enabled())
         return;
     if (actionName == showMenuAction()) {
@@ -256,7 +255,7 @@ void AccessibleMenuRow::doAction(const QString& actionName)
             bar->setActiveAction(action_);
         return;
     }
-    binding_->choose(action_);
+    record->Click();
 }
 
 QStringList AccessibleMenuRow::keyBindingsForAction(const QString& actionName) const
@@ -265,12 +264,12 @@ QStringList AccessibleMenuRow::keyBindingsForAction(const QString& actionName) c
     // from the window (none: the titles have no access keys), and the shortcut.
     if (!actionNames().contains(actionName))
         return {};
-    const menu::TMenuItem* record = binding_->itemOf(action_);
-    if (!record)
+    const auto row = shownRow();
+    if (!row)
         return {};
-    const QString mnemonic = QString::fromStdString(menu::AccessKeyOf(record->Caption())).toLower();
-    const bool shortCutShown = action_->text().contains(QLatin1Char('\t'));
-    const QString accelerator = shortCutShown ? AcceleratorName(record->ShortCut()) : QString();
+    const QString mnemonic = QString::fromStdString(menu::AccessKeyOf(row->caption)).toLower();
+    const QString accelerator =
+        row->shortCut ? AcceleratorName(row->item->ShortCut()) : QString();
     if (mnemonic.isEmpty() && accelerator.isEmpty())
         return {};
     return {mnemonic, QString(), accelerator};
@@ -278,13 +277,13 @@ QStringList AccessibleMenuRow::keyBindingsForAction(const QString& actionName) c
 
 QString AccessibleMenuRow::keyBinding() const
 {
-    if (!action_ || action_->isSeparator())
+    const auto row = shownRow();
+    if (!row || row->kind == menu::RowKind::Separator)
         return QString();
-    const QString text = action_->text();
-    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    if (tab >= 0)
-        return text.mid(tab + 1); // the shortcut text the row shows
-    return QKeySequence::mnemonic(text).toString(QKeySequence::NativeText);
+    if (row->shortCut)
+        return QString::fromStdString(*row->shortCut); // the shortcut text the row shows
+    return QKeySequence::mnemonic(QString::fromStdString(row->caption))
+        .toString(QKeySequence::NativeText);
 }
 
 void NotifySubmenuShown(QMenu& menu)

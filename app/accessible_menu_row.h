@@ -1,8 +1,11 @@
 #pragma once
 
+#include "main_menu.h"
+
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
 #include <QPointer>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -10,7 +13,7 @@ class QWidget;
 
 namespace app {
 
-class MenuBinding;
+class MenuBarSync;
 
 // What assistive technology sees of one shown row of a bench menu: the caption as shown (no
 // access-key marker, no shortcut part); the key binding in the standard three parts (access key,
@@ -20,7 +23,9 @@ class MenuBinding;
 // model's choosing rule.
 class AccessibleMenuRow : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    AccessibleMenuRow(QWidget* owner, QAction* action, MenuBinding* binding);
+    // `sync` binds the row to its record: the one of the menu that shows the row, or for a title
+    // of the bar, of the menu that the title opens.
+    AccessibleMenuRow(QWidget* owner, QAction* action, const MenuBarSync* sync);
 
     bool isValid() const override;
     QObject* object() const override;
@@ -42,18 +47,21 @@ public:
     QStringList keyBindingsForAction(const QString& actionName) const override;
 
 private:
+    menu::TMenuItem* record() const;
+    std::optional<menu::ShownRow> shownRow() const;
     QString keyBinding() const;
 
     QPointer<QWidget> owner_;
     QPointer<QAction> action_;
-    QPointer<MenuBinding> binding_;
+    QPointer<const MenuBarSync> sync_;
 };
 
 // Tells assistive technology that the entry of `menu` has been expanded or collapsed: its menu has
 // just been shown or hidden.
 void NotifySubmenuShown(QMenu& menu);
 
-// Makes Qt's menus ask for AccessibleMenuRow for the rows of bench menus (once per process).
+// Makes Qt's menus ask for AccessibleMenuRow for the rows of bench menus. Once per process, before
+// any window shows.
 void InstallAccessibleMenuRows();
 
 } // namespace app

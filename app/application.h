@@ -1,16 +1,20 @@
 #pragma once
 
+#include "blocked_close_requests.h"
+
 #include <QApplication>
+#include <exception>
 #include <memory>
 #include <string>
 
 namespace app {
 
+class AltF4Closes;
 class TForm32;
 class WindowIcon;
 
 // The application object: its title, its hint, the main window it owns, the event loop and the
-// error report for everything that escapes while an event is handled.
+// error report.
 class TApplication : public QApplication {
     Q_OBJECT
 public:
@@ -35,20 +39,24 @@ public:
     void HelpContext(std::int32_t context);
     std::int32_t LastHelpContext() const { return lastHelpContext_; }
 
-    // Shows an error in a modal box captioned with the title; the silent kind is dropped.
-    void ShowException(const std::exception& error);
+    // The error report: shows the error in a modal box captioned with the title; the silent kind
+    // is dropped. The slots and handlers of ours that can raise one of the system's errors hand
+    // it here, so that no exception crosses Qt's code; the event loop goes on.
+    void ReportError(std::exception_ptr error);
     void ShowMessageBox(const std::string& text);
 
-    bool notify(QObject* receiver, QEvent* event) override;
+    // Takes the hints and help requests of the window's menu, and closes the window on Alt+F4 and
+    // on a close request that a modal box blocks. CreateForm does it for the window it creates.
+    void ConnectForm(TForm32& form);
 
 private:
     std::string title_;
     std::string hint_;
     std::int32_t lastHelpContext_ = -1;
     std::unique_ptr<TForm32> mainForm_;
-    WindowIcon* windowIcon_ = nullptr; // a child
+    WindowIcon* windowIcon_ = nullptr;   // a child
+    AltF4Closes* altF4Closes_ = nullptr; // a child
+    BlockedCloseRequests blockedCloseRequests_;
 };
-
-TApplication* Application();
 
 } // namespace app

@@ -3,30 +3,33 @@
 #include "menu_row_style.h"
 
 #include <QMenu>
-#include <functional>
 
 namespace app {
 
-// A drop-down menu of the bench: Qt's QMenu, which tells the row style which of its rows the
-// system draws itself.
-class BenchMenu : public QMenu, public images::OwnerDrawnMenu {
+class MenuBarSync;
+class RowDescriptions;
+
+// A drop-down menu of the bench: Qt's QMenu, whose rows show what their records say. Each row's
+// style option carries the row's action and its marks, which come from the record, never from the
+// action: Qt is never told that a row can be checked, so nothing flips a mark but the model.
+class BenchMenu : public QMenu, public images::DescribedMenu {
     Q_OBJECT
 public:
-    // Fills the description of the row of `action`; false when the toolkit draws that row.
-    using Describe = std::function<bool(const QAction* action, images::OwnerDrawnRow& row)>;
+    BenchMenu(const MenuBarSync& sync, const RowDescriptions& rows, QWidget* parent);
 
-    BenchMenu(Describe describe, QWidget* parent);
+    // What binds the menu's rows to their records.
+    const MenuBarSync& sync() const { return sync_; }
 
-    const images::OwnerDrawnRow* styledRow() const override { return styled_; }
+    bool describeRow(const QAction* action, images::RowDescription& row) const override;
 
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    Describe describe_;
-    // The row whose option Qt set up last: Qt measures and paints each row right after.
-    mutable images::OwnerDrawnRow row_;
-    mutable const images::OwnerDrawnRow* styled_ = nullptr;
+    const MenuBarSync& sync_;
+    const RowDescriptions& rows_;
 };
 
 } // namespace app

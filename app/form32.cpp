@@ -1,14 +1,17 @@
 #include "form32.h"
 
-#include "application.h"
+#include "accessible_menu_row.h"
 #include "definition_values.h"
 #include "dpi_scaling.h"
 #include "errors.h"
 #include "image_list.h"
 #include "menu_bar_keys.h"
-#include "menu_binding.h"
+#include "menu_bar_sync.h"
+#include "menu_help_requests.h"
+#include "menu_hints.h"
 #include "menu_loader.h"
 #include "resource_data.h"
+#include "row_descriptions.h"
 #include "shortcut_filter.h"
 
 #include <QApplication>
@@ -226,17 +229,14 @@ TForm32::TForm32(FormContents contents)
     // The menu bar is part of the window before its size is fixed.
     auto* bar = new QMenuBar(this);
     setMenuBar(bar);
-    binding_ = new MenuBinding(*mainMenu_, *bar);
-    binding_->setImages(mainMenu_->Images() ? menuImages_.get() : nullptr);
-    binding_->onHint = [](const std::string& hint) {
-        if (TApplication* application = Application())
-            application->SetHint(hint);
-    };
-    binding_->onHelp = [](std::int32_t context) {
-        if (TApplication* application = Application())
-            application->HelpContext(context);
-    };
-    binding_->build();
+    // Assistive technology reads the menus' rows from their records.
+    InstallAccessibleMenuRows();
+    rowDescriptions_ = std::make_unique<RowDescriptions>(
+        *mainMenu_, mainMenu_->Images() ? menuImages_.get() : nullptr);
+    sync_ = new MenuBarSync(*mainMenu_, *bar, *rowDescriptions_);
+    hints_ = new MenuHints(*sync_, *bar);
+    helpRequests_ = new MenuHelpRequests(*sync_, bar);
+    sync_->build();
     new ShortcutFilter(*this, *mainMenu_);
     new MenuBarKeys(*this);
 
@@ -245,11 +245,13 @@ TForm32::TForm32(FormContents contents)
 
 TForm32::~TForm32()
 {
-    // The binding observes the menu: it must go while the menu's records still exist, not later
-    // with the bar (the members, the menu among them, are destroyed before the base's children).
-    delete binding_;
-    binding_ = nullptr;
-    mainMenu_->SetObserver(nullptr);
+    // The bar's menus show the menu's records and the sync observes them: they go while the
+    // records still exist, not later with the window's children (the members, the menu among
+    // them, are destroyed before the base's children).
+    delete menuBar();
+    sync_ = nullptr;
+    hints_ = nullptr;
+    helpRequests_ = nullptr;
 }
 
 void TForm32::applyClientSize(int width, int height)

@@ -16,7 +16,10 @@ class TImageList;
 
 namespace app {
 
-class MenuBinding;
+class MenuBarSync;
+class MenuHelpRequests;
+class MenuHints;
+class RowDescriptions;
 
 // The files a definition names, from the program's resources.
 menu::DefinitionFiles ResourceFiles();
@@ -57,7 +60,9 @@ public:
 
     menu::TMainMenu& MainMenu1() { return *mainMenu_; }
     const images::TImageList* MenuImages() const { return menuImages_.get(); }
-    MenuBinding& Binding() { return *binding_; }
+    MenuBarSync& Sync() { return *sync_; }
+    MenuHints& Hints() { return *hints_; }
+    MenuHelpRequests& HelpRequests() { return *helpRequests_; }
     const FormSettings& Settings() const { return settings_; }
 
     // Components of the definition by name (letter case ignored): the menu items.
@@ -76,7 +81,11 @@ private:
     FormSettings settings_;
     std::unique_ptr<menu::TMainMenu> mainMenu_;
     std::unique_ptr<images::TImageList> menuImages_;
-    MenuBinding* binding_ = nullptr;
+    std::unique_ptr<RowDescriptions> rowDescriptions_;
+    // Children of the menu bar.
+    MenuBarSync* sync_ = nullptr;
+    MenuHints* hints_ = nullptr;
+    MenuHelpRequests* helpRequests_ = nullptr;
     int targetDpi_ = 96;
     int fontHeight_ = 0;
 };

@@ -5,51 +5,15 @@
 #include "errors.h"
 #include "font_warm_up.h"
 #include "form32.h"
+#include "no_display_report.h"
 #include "session_end.h"
 
 #include <QMessageBox>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <typeinfo>
 
 namespace app {
-
-namespace {
-
-// Qt ends a start where no display can be opened with a fatal message, which aborts the process.
-// For the bench that is a start-up failure: with no screen there is no box, so its text goes to
-// standard error, and the exit code is 1.
-class NoDisplayReport {
-public:
-    explicit NoDisplayReport(const char* argv0)
-    {
-        module_ = QString::fromLocal8Bit(argv0).section(QLatin1Char('/'), -1).toStdString();
-        previous_ = qInstallMessageHandler(&NoDisplayReport::handle);
-    }
-    ~NoDisplayReport() { qInstallMessageHandler(previous_); }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (type != QtFatalMsg) {
-            if (previous_)
-                previous_(type, context, message);
-            return;
-        }
-        const std::string text = NoDisplayText(module_, std::getenv("DISPLAY"),
-                                               std::getenv("WAYLAND_DISPLAY"),
-                                               std::getenv("QT_QPA_PLATFORM"));
-        std::fprintf(stderr, "%s\n", text.c_str());
-        std::fflush(stderr);
-        std::_Exit(1); // nothing was built that needs taking down
-    }
-
-    static inline QtMessageHandler previous_ = nullptr;
-    static inline std::string module_;
-};
-
-} // namespace
 
 int RunBench(const char* argv0, const QString& definitionResource,
              const std::function<void(TApplication&)>& beforeRun)

@@ -18,10 +18,11 @@
 // Under callgrind (valgrind --tool=callgrind) each timed stretch is dumped on its own, named after
 // the menu and the drawing; bench/first_open_instructions.py reads them.
 #include "application.h"
+#include "bench_menu.h"
 #include "form32.h"
 #include "image_list.h"
 #include "item_bitmap_image.h"
-#include "menu_binding.h"
+#include "menu_bar_sync.h"
 #include "startup.h"
 
 #include <QAction>
@@ -79,9 +80,13 @@ std::vector<RowCopy> copyRows(app::TForm32& form, QMenu& menu)
         row.submenu = action->menu() != nullptr;
         row.text = action->text();
         row.enabled = action->isEnabled();
-        row.checked = action->isChecked();
-        row.radio = action->actionGroup() != nullptr;
-        if (const TMenuItem* item = form.Binding().itemOf(action)) {
+        images::RowDescription described;
+        if (const auto* bench = qobject_cast<const app::BenchMenu*>(&menu);
+            bench && bench->describeRow(action, described)) {
+            row.checked = described.checked;
+            row.radio = described.radio;
+        }
+        if (const TMenuItem* item = form.Sync().itemOf(action)) {
             if (item->HasBitmap())
                 row.picture = images::DecodeItemBitmap(*item->Bitmap());
             else if (list && item->ImageIndex() >= 0 && item->ImageIndex() < list->Count())
@@ -231,7 +236,7 @@ std::vector<Target> targets(app::TForm32& form)
             transform = &item;
     });
     if (transform)
-        if (QMenu* menu = form.Binding().menuOf(*transform))
+        if (QMenu* menu = form.Sync().menuOf(*transform))
             found.push_back({"Transform", menu, form.mapToGlobal(QPoint(300, 40))});
     if (found.size() != 2) {
         std::fprintf(stderr, "first_open: the window has no Document menu or Transform submenu\n");
@@ -320,7 +325,7 @@ int main(int argc, char** argv)
             }
             cold[target.name] = static_cast<double>(ns) / 1e6;
             copies[target.name] = copyRows(form, *target.menu);
-            const TMenuItem* owner = form.Binding().ownerOf(target.menu);
+            const TMenuItem* owner = form.Sync().ownerOf(target.menu);
             std::printf("%s: %s, %zu rows shown\n", target.name.c_str(),
                         owner ? pathOf(*owner).c_str() : "?", copies[target.name].size());
             closeMenu(*target.menu);

@@ -45,9 +45,9 @@ std::string fileText(const std::string& path)
 // Counts what the rules tell the menu's observer, so that a benchmark can check that the rule it
 // times did its work.
 struct CountingObserver : menu::MenuObserver {
-    void rowChanged(const TMenuItem&) override { ++rows; }
-    void rowsChanged(const TMenuItem&) override { ++structures; }
-    void itemChosen(const TMenuItem&) override { ++chosen; }
+    void rowChanged(TMenuItem&) override { ++rows; }
+    void rowsChanged(TMenuItem&) override { ++structures; }
+    void itemChosen(TMenuItem&) override { ++chosen; }
     long rows = 0;
     long structures = 0;
     long chosen = 0;

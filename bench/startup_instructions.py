@@ -49,8 +49,10 @@ PHASES = [
         "phase": "building the Qt menus",
         "functions": [
             ("QMenuBar::QMenuBar", "all"),
-            ("app::MenuBinding::MenuBinding", "all"),
-            ("app::MenuBinding::build", "all"),
+            ("app::MenuBarSync::MenuBarSync", "all"),
+            ("app::MenuHints::MenuHints", "all"),
+            ("app::MenuHelpRequests::MenuHelpRequests", "all"),
+            ("app::MenuBarSync::build", "all"),
         ],
     },
     {

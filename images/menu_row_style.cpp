@@ -4,18 +4,25 @@
 #include "item_bitmap_image.h"
 #include "row_picture.h"
 
+#include <QAction>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 #include <QWidget>
+#include <optional>
 
 namespace images {
 
 namespace {
 
-const OwnerDrawnRow* rowOf(const QWidget* widget)
+// The description of the row that `option` styles, when the system draws its picture.
+std::optional<RowDescription> ownerDrawnRow(const QStyleOption* option, const QWidget* widget)
 {
-    const auto* menu = dynamic_cast<const OwnerDrawnMenu*>(widget);
-    return menu ? menu->styledRow() : nullptr;
+    const auto* menu = dynamic_cast<const DescribedMenu*>(widget);
+    const auto* action = option ? qobject_cast<const QAction*>(option->styleObject) : nullptr;
+    RowDescription row;
+    if (!menu || !action || !menu->describeRow(action, row) || !row.ownerDrawn)
+        return std::nullopt;
+    return row;
 }
 
 // Sizes of the system's own layout, given at 96 DPI and scaled with the screen's logical DPI.
@@ -58,7 +65,8 @@ int MenuRowStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
 QSize MenuRowStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
                                      const QSize& size, const QWidget* widget) const
 {
-    const OwnerDrawnRow* row = type == CT_MenuItem ? rowOf(widget) : nullptr;
+    const std::optional<RowDescription> row =
+        type == CT_MenuItem ? ownerDrawnRow(option, widget) : std::nullopt;
     if (!row || !row->wholeRow)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     if (row->separator)
@@ -79,7 +87,7 @@ void MenuRowStyle::drawControl(ControlElement element, const QStyleOption* optio
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    const OwnerDrawnRow* row = rowOf(widget);
+    const std::optional<RowDescription> row = ownerDrawnRow(option, widget);
     if (!row) {
         drawToolkitRow(*item, *painter, widget);
         return;
@@ -118,7 +126,7 @@ void MenuRowStyle::drawToolkitRow(const QStyleOptionMenuItem& option, QPainter& 
     QProxyStyle::drawControl(CE_MenuItem, &unlit, &painter, widget);
 }
 
-void MenuRowStyle::drawRow(const OwnerDrawnRow& row, const QStyleOptionMenuItem& option,
+void MenuRowStyle::drawRow(const RowDescription& row, const QStyleOptionMenuItem& option,
                            QPainter& painter, const QWidget* widget) const
 {
     const QRect rect = option.rect;
@@ -145,8 +153,6 @@ void MenuRowStyle::drawRow(const OwnerDrawnRow& row, const QStyleOptionMenuItem&
     const QRect text(column.right() + 1 + scaled(kTextGap, widget), rect.top(),
                      rect.right() - padding - arrow - (column.right() + scaled(kTextGap, widget)),
                      rect.height());
-    const QString label = option.text;
-    const qsizetype tab = label.indexOf(QLatin1Char('\t'));
     // A disabled caption stays grey on the highlight.
     const QPalette::ColorRole role =
         selected && row.enabled ? QPalette::HighlightedText : QPalette::Text;
@@ -154,10 +160,10 @@ void MenuRowStyle::drawRow(const OwnerDrawnRow& row, const QStyleOptionMenuItem&
     flags |= proxy()->styleHint(SH_UnderlineShortcut, &option, widget) ? Qt::TextShowMnemonic
                                                               : Qt::TextHideMnemonic;
     painter.setFont(option.font);
-    drawItemText(&painter, text, flags, palette, row.enabled, label.left(tab), role);
-    if (tab >= 0)
+    drawItemText(&painter, text, flags, palette, row.enabled, row.caption, role);
+    if (!row.shortCut.isEmpty())
         drawItemText(&painter, text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                     palette, row.enabled, label.mid(tab + 1), role);
+                     palette, row.enabled, row.shortCut, role);
 
     if (option.menuItemType == QStyleOptionMenuItem::SubMenu) {
         QStyleOption arrowOption(option);
@@ -169,7 +175,7 @@ void MenuRowStyle::drawRow(const OwnerDrawnRow& row, const QStyleOptionMenuItem&
     }
 }
 
-void MenuRowStyle::drawPicture(const OwnerDrawnRow& row, const QStyleOptionMenuItem& option,
+void MenuRowStyle::drawPicture(const RowDescription& row, const QStyleOptionMenuItem& option,
                                QRect column, QPainter& painter, const QWidget* widget) const
 {
     const QPalette& palette = option.palette;

@@ -4,33 +4,41 @@
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 
+class QAction;
+
 namespace images {
 
 class TImageList;
 
-// What the system needs to draw one row of a drop-down menu itself.
-struct OwnerDrawnRow {
+// What one row of a drop-down menu shows, as the menu's records say.
+struct RowDescription {
     bool separator = false;
     bool checked = false;
     bool radio = false;
     bool enabled = true;
+    QString caption;  // with its access-key marker
+    QString shortCut; // the shortcut text, empty when the row shows none
+    // The system draws the row's picture itself; otherwise the toolkit draws the whole row.
+    bool ownerDrawn = false;
+    bool wholeRow = false; // the system lays out the whole row (a list is bound), or only
+                           // puts the picture into the toolkit's row
     int imageIndex = -1;
     const TImageList* images = nullptr; // the list bound to the menu, if any
     QImage bitmap;                      // the record's own picture, transparent colour removed
-    bool wholeRow = false; // the system lays out the whole row (a list is bound), or only
-                           // puts the picture into the toolkit's row
 };
 
-// A menu whose rows may be drawn by the system: it says, while Qt sets up the style option of a
-// row, whether that row is one of them.
-class OwnerDrawnMenu {
+// A menu that describes each of its rows by the row's action. It sets the action as the style
+// option's `styleObject` (the object being styled), so that the style can ask for it.
+class DescribedMenu {
 public:
-    virtual ~OwnerDrawnMenu() = default;
-    virtual const OwnerDrawnRow* styledRow() const = 0;
+    virtual ~DescribedMenu() = default;
+    // False for an action that is not one of its rows.
+    virtual bool describeRow(const QAction* action, RowDescription& row) const = 0;
 };
 
-// Measures and draws the rows that an OwnerDrawnMenu marks; every other row, and everything else,
-// is the base style's.
+// Measures and draws the rows that a DescribedMenu says are owner-drawn; every other row, and
+// everything else, is the base style's. It lives with the pictures because it draws them: the
+// image list's cells, the records' bitmaps and the marks beside them.
 class MenuRowStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -52,9 +60,9 @@ private:
     // A row the toolkit draws; a highlighted disabled one on the highlight too.
     void drawToolkitRow(const QStyleOptionMenuItem& option, QPainter& painter,
                         const QWidget* widget) const;
-    void drawRow(const OwnerDrawnRow& row, const QStyleOptionMenuItem& option, QPainter& painter,
+    void drawRow(const RowDescription& row, const QStyleOptionMenuItem& option, QPainter& painter,
                  const QWidget* widget) const;
-    void drawPicture(const OwnerDrawnRow& row, const QStyleOptionMenuItem& option, QRect column,
+    void drawPicture(const RowDescription& row, const QStyleOptionMenuItem& option, QRect column,
                      QPainter& painter, const QWidget* widget) const;
 };
 

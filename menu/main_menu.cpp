@@ -70,10 +70,10 @@ ShownRow TMainMenu::RowOf(TMenuItem& item) const
                : item.Count() > 0 ? RowKind::Submenu
                                   : RowKind::Plain;
     if (row.kind != RowKind::Separator) {
-        row.label = item.Caption();
+        row.caption = item.Caption();
         // Titles of the bar and submenu entries show no shortcut text.
         if (row.kind == RowKind::Plain && item.ShortCut() != 0 && item.Level() >= 2)
-            row.label += '\t' + ShortCutToText(item.ShortCut());
+            row.shortCut = ShortCutToText(item.ShortCut());
         row.checked = item.Checked();
         row.radio = item.RadioItem();
         row.enabled = item.Enabled();

@@ -3,6 +3,7 @@
 #include "menu_item.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,10 @@ public:
 class MenuObserver {
 public:
     virtual ~MenuObserver() = default;
-    virtual void rowChanged(const TMenuItem& item) = 0;
-    virtual void rowsChanged(const TMenuItem& owner) = 0;
+    virtual void rowChanged(TMenuItem& item) = 0;
+    virtual void rowsChanged(TMenuItem& owner) = 0;
     // An enabled record was chosen (a click, a shortcut key, its submenu opening).
-    virtual void itemChosen(const TMenuItem& /*item*/) {}
+    virtual void itemChosen(TMenuItem& /*item*/) {}
 };
 
 enum class RowKind { Separator, Submenu, Plain };
@@ -35,7 +36,10 @@ enum class RowKind { Separator, Submenu, Plain };
 struct ShownRow {
     TMenuItem* item = nullptr;
     RowKind kind = RowKind::Plain;
-    std::string label; // caption, and for plain entries with a shortcut code a tab and its text
+    std::string caption;
+    // The shortcut code's text, on plain entries below the bar that carry a code (a key without a
+    // name gives an empty text, and its column all the same).
+    std::optional<std::string> shortCut;
     bool checked = false;
     bool radio = false;
     bool enabled = true;

@@ -32,7 +32,7 @@ int TMenuItem::Level() const
     return level;
 }
 
-void TMenuItem::notify(Change change) const
+void TMenuItem::notify(Change change)
 {
     const TMainMenu* menu = Menu();
     MenuObserver* observer = menu ? menu->Observer() : nullptr;

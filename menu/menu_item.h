@@ -111,7 +111,7 @@ private:
     friend bool ReduceLines(TMenuItem& parent);
 
     enum class Change { Row, Structure };
-    void notify(Change change) const;
+    void notify(Change change);
     void turnSiblingsOff();
 
     std::string name_;

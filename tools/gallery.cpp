@@ -14,7 +14,7 @@
 // so that the pictures depend on nothing of the machine they are made on.
 #include "definition_reader.h"
 #include "form32.h"
-#include "menu_binding.h"
+#include "menu_bar_sync.h"
 #include "shown_caption.h"
 
 #include <QApplication>
@@ -70,7 +70,7 @@ public:
 private:
     bool save(TMenuItem& owner, const QString& path)
     {
-        QMenu* menu = form_.Binding().menuOf(owner);
+        QMenu* menu = form_.Sync().menuOf(owner);
         if (!menu)
             return false; // the binding shows no menu for it: nothing opens
         menu->popup(QPoint(0, 0));

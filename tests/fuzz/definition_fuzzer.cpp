@@ -100,7 +100,7 @@ void exercise(TMainMenu& menu)
         for (const ShownRow& row : menu.ShownRows(item)) {
             if (!row.item || !row.item->Visible() || row.item->Parent() != &item)
                 broken("a shown row that its menu does not show");
-            shown += row.label.size();
+            shown += row.caption.size() + row.shortCut.value_or("").size();
         }
     });
     for (const TShortCut code : {TShortCut(16467), TShortCut(scCtrl | 'O'), TShortCut(114),

@@ -2,8 +2,9 @@
 // did and where the rows of each shown menu are, so that end-to-end tests can drive the real
 // window with the real mouse and keyboard and check the outcome.
 #include "application.h"
+#include "bench_menu.h"
 #include "form32.h"
-#include "menu_binding.h"
+#include "menu_bar_sync.h"
 #include "startup.h"
 #include "trace.h"
 
@@ -55,7 +56,7 @@ private:
             " bar=" + std::to_string(bar->height()) + " dpi=" + std::to_string(form_.TargetDpi()) +
             " font=" + std::to_string(form_.ScaledFontHeight()));
         for (QAction* action : bar->actions())
-            if (const menu::TMenuItem* item = form_.Binding().itemOf(action))
+            if (const menu::TMenuItem* item = form_.Sync().itemOf(action))
                 say("title " + item->Name() + " " +
                     rect(QRect(bar->mapToGlobal(bar->actionGeometry(action).topLeft()),
                                bar->actionGeometry(action).size())));
@@ -63,14 +64,17 @@ private:
 
     void reportMenu(QMenu& menu)
     {
-        const menu::TMenuItem* owner = form_.Binding().ownerOf(&menu);
+        const menu::TMenuItem* owner = form_.Sync().ownerOf(&menu);
         say("shown " + (owner ? owner->Name() : std::string("?")));
+        const auto* bench = qobject_cast<const app::BenchMenu*>(&menu);
         for (QAction* action : menu.actions()) {
-            const menu::TMenuItem* item = form_.Binding().itemOf(action);
+            const menu::TMenuItem* item = form_.Sync().itemOf(action);
+            images::RowDescription shown; // what the row's marks are, as the menu draws them
+            const bool described = bench && bench->describeRow(action, shown);
             const QRect local = menu.actionGeometry(action);
             say("row " + (item ? item->Name() : std::string("?")) + " " +
                 rect(QRect(menu.mapToGlobal(local.topLeft()), local.size())) +
-                " checked=" + (action->isChecked() ? "1" : "0") +
+                " checked=" + (described && shown.checked ? "1" : "0") +
                 " enabled=" + (action->isEnabled() ? "1" : "0") +
                 " text=" + action->text().replace('\t', "\\t").toStdString());
         }

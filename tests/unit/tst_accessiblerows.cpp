@@ -4,7 +4,7 @@
 #include "accessible_menu_row.h"
 #include "bench_menu.h"
 #include "form32.h"
-#include "menu_binding.h"
+#include "menu_bar_sync.h"
 #include "real_definition.h"
 
 #include <QAccessible>
@@ -39,14 +39,14 @@ private:
     {
         return RecordNamed(form_->MainMenu1(), name.toStdString());
     }
-    QAction* actionOf(const QString& name) { return form_->Binding().actionOf(item(name)); }
+    QAction* actionOf(const QString& name) { return form_->Sync().actionOf(item(name)); }
     // The interface of a record's row, reached as a screen reader does: from its menu.
     QAccessibleInterface* rowOf(const QString& name)
     {
         QAction* action = actionOf(name);
         if (!action)
             return nullptr;
-        QMenu* menu = form_->Binding().menuOf(*item(name).Parent());
+        QMenu* menu = form_->Sync().menuOf(*item(name).Parent());
         QAccessibleInterface* menuInterface = QAccessible::queryAccessibleInterface(menu);
         const int index = int(menu->actions().indexOf(action));
         return menuInterface && index >= 0 ? menuInterface->child(index) : nullptr;
@@ -195,7 +195,7 @@ void TestAccessibleRows::rowDescription()
     // A submenu entry has its menu as its one child, as Qt's own rows do.
     QCOMPARE(row->childCount(), submenu ? 1 : 0);
     if (submenu) {
-        QMenu* menu = form_->Binding().menuOf(item(record));
+        QMenu* menu = form_->Sync().menuOf(item(record));
         QCOMPARE(row->child(0), QAccessible::queryAccessibleInterface(menu));
         QCOMPARE(row->indexOfChild(row->child(0)), 0);
     }
@@ -206,7 +206,7 @@ void TestAccessibleRows::submenuEntryExpandsWithItsMenu()
 {
     QAccessibleInterface* row = rowOf("LanguageMnu");
     QVERIFY(row);
-    QMenu* menu = form_->Binding().menuOf(item("LanguageMnu"));
+    QMenu* menu = form_->Sync().menuOf(item("LanguageMnu"));
     menu->popup(QPoint(10, 10));
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     const QAccessible::State open = row->state();
@@ -225,7 +225,7 @@ void TestAccessibleRows::barTitle()
     QCOMPARE(project->text(QAccessible::Name), QString("Project"));
     QCOMPARE(bar->indexOfChild(project), 0);
     QCOMPARE(project->child(0),
-             QAccessible::queryAccessibleInterface(form_->Binding().menuOf(item("File1"))));
+             QAccessible::queryAccessibleInterface(form_->Sync().menuOf(item("File1"))));
 }
 
 // The row's action is the model's choosing rule; its result shows in the rows and the QActions.
@@ -262,7 +262,7 @@ void TestAccessibleRows::actionChooses()
     for (const QString& name : group) {
         const bool on = checked.contains(name);
         QCOMPARE(bool(rowOf(name)->state().checked), on);
-        QCOMPARE(actionOf(name)->isChecked(), on);
+        QVERIFY(!actionOf(name)->isCheckable()); // the mark is the record's alone
     }
 }
 
@@ -281,7 +281,7 @@ void TestAccessibleRows::disabledRowsDoNothing()
     QAccessibleInterface* row = rowOf(record);
     QVERIFY(row);
     QVERIFY(row->state().disabled);
-    QMenu* menu = form_->Binding().menuOf(*item(record).Parent());
+    QMenu* menu = form_->Sync().menuOf(*item(record).Parent());
     const bool wasChecked = item(record).Checked();
     row->actionInterface()->doAction(onlyAction(row));
     QCOMPARE(item(record).Checked(), wasChecked);

@@ -1,5 +1,6 @@
-// Errors that escape while an event is handled: the application reports them in a modal box
-// captioned with its title, drops the silent kind, and the event loop goes on.
+// Errors raised while an event is handled: the handler hands them to the application's report,
+// which shows them in a modal box captioned with its title, drops the silent kind, and the event
+// loop goes on.
 #include "application.h"
 #include "errors.h"
 
@@ -9,16 +10,26 @@
 
 namespace {
 
-// Throws the given error when it receives any posted event.
+// Raises the given error when it receives a posted event, and reports it as the handlers of the
+// programs do.
 class Thrower : public QObject {
 public:
+    explicit Thrower(app::TApplication& application) : application_(application) {}
     std::function<void()> raise;
     bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::User)
-            raise();
+        if (event->type() == QEvent::User) {
+            try {
+                raise();
+            } catch (...) {
+                application_.ReportError(std::current_exception());
+            }
+        }
         return QObject::event(event);
     }
+
+private:
+    app::TApplication& application_;
 };
 
 struct Shown {
@@ -61,7 +72,7 @@ void TestErrorReport::reported()
     app::TApplication application(argc, argv);
     QCOMPARE(QString::fromStdString(application.Title()), QString("tst_errorreport"));
 
-    Thrower thrower;
+    Thrower thrower(application);
     thrower.raise = [kind] {
         switch (kind) {
         case 0: throw menu::EMenuError("No context-sensitive help installed");

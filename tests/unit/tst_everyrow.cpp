@@ -18,7 +18,7 @@
 #include "form32.h"
 #include "image_list.h"
 #include "item_bitmap_image.h"
-#include "menu_binding.h"
+#include "menu_bar_sync.h"
 #include "program_pictures.h"
 #include "real_definition.h"
 #include "shortcut_text.h"
@@ -159,7 +159,7 @@ app::TForm32& TestEveryRow::form(Program program)
 
 QMenu* TestEveryRow::open(TMenuItem& owner)
 {
-    QMenu* menu = form_->Binding().menuOf(owner);
+    QMenu* menu = form_->Sync().menuOf(owner);
     if (!menu)
         qFatal("no menu for %s", owner.Name().c_str());
     if (menu == shown_ && menu->isVisible())
@@ -203,7 +203,7 @@ int TestEveryRow::captionLeft(Program program)
             row.ImageIndex() >= 0 || !row.Enabled())
             return;
         QMenu* menu = open(owner);
-        QAction* action = form_->Binding().actionOf(row);
+        QAction* action = form_->Sync().actionOf(row);
         menu->setActiveAction(nullptr);
         const QImage image =
             menu->grab(menu->actionGeometry(action)).toImage().convertToFormat(QImage::Format_RGB32);
@@ -271,7 +271,7 @@ void TestEveryRow::everyRow()
     if (checkIt)
         record.SetChecked(true);
     QMenu* menu = open(RecordNamed(window.MainMenu1(), owner.toStdString()));
-    QAction* action = window.Binding().actionOf(record);
+    QAction* action = window.Sync().actionOf(record);
     QVERIFY(action && action->isVisible());
 
     const QPalette& palette = menu->palette();

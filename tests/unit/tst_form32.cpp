@@ -7,7 +7,7 @@
 #include "errors.h"
 #include "form32.h"
 #include "image_list.h"
-#include "menu_binding.h"
+#include "menu_bar_sync.h"
 
 #include <QFile>
 #include <QMenuBar>
@@ -176,7 +176,7 @@ void TestForm32::bindingGoesBeforeTheMenu()
     auto form = std::make_unique<app::TForm32>(text_.toStdString(), "form32.dfm");
     const std::uint16_t save = form->FindComponent("Save1")->Command();
     bool menuAliveAtBindingEnd = false;
-    connect(&form->Binding(), &QObject::destroyed, this, [&menuAliveAtBindingEnd, save] {
+    connect(&form->Sync(), &QObject::destroyed, this, [&menuAliveAtBindingEnd, save] {
         menuAliveAtBindingEnd = menu::CommandIdPool::global().inUse(save);
     });
     form.reset();

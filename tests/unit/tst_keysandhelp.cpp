@@ -5,7 +5,7 @@
 #include "application.h"
 #include "errors.h"
 #include "form32.h"
-#include "menu_binding.h"
+#include "menu_bar_sync.h"
 #include "real_definition.h"
 #include "virtual_keys.h"
 
@@ -39,9 +39,9 @@ public:
         if (menu_.Observer() == this)
             menu_.SetObserver(next_);
     }
-    void rowChanged(const TMenuItem& item) override { next_->rowChanged(item); }
-    void rowsChanged(const TMenuItem& owner) override { next_->rowsChanged(owner); }
-    void itemChosen(const TMenuItem& item) override
+    void rowChanged(TMenuItem& item) override { next_->rowChanged(item); }
+    void rowsChanged(TMenuItem& owner) override { next_->rowsChanged(owner); }
+    void itemChosen(TMenuItem& item) override
     {
         chosen << QString::fromStdString(item.Name());
         next_->itemChosen(item);
@@ -124,8 +124,8 @@ private:
     {
         return RecordNamed(form_->MainMenu1(), name.toStdString());
     }
-    QMenu* menuOf(const QString& name) { return form_->Binding().menuOf(item(name)); }
-    QAction* actionOf(const QString& name) { return form_->Binding().actionOf(item(name)); }
+    QMenu* menuOf(const QString& name) { return form_->Sync().menuOf(item(name)); }
+    QAction* actionOf(const QString& name) { return form_->Sync().actionOf(item(name)); }
     // Opens the menus down to `row` as a user would and highlights it; the innermost menu.
     QMenu* highlight(const QString& row);
     // Sends a key press to the window; true when it got past the window (not consumed).
@@ -157,6 +157,7 @@ void TestKeysAndHelp::cleanupTestCase()
 void TestKeysAndHelp::init()
 {
     form_ = std::make_unique<app::TForm32>(text_.toStdString(), "form32.dfm");
+    application_->ConnectForm(*form_);
     form_->show();
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));

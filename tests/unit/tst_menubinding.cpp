@@ -1,13 +1,13 @@
 // The binding of the menu model to Qt's menu bar on the offscreen platform: what the QMenus and
 // QActions show, how triggering and opening reach the model's rules, and how model changes reach
 // the QMenus.
+#include "bench_menu.h"
 #include "form32.h"
-#include "menu_binding.h"
+#include "menu_bar_sync.h"
 #include "real_definition.h"
 
 #include "project_rows.h"
 
-#include <QActionGroup>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,7 +39,7 @@ private slots:
     void projectActionsMatchRows();
     void reopenDisabled();
     void noKeySequenceShortcuts();
-    void onlyCheckedActionsCheckable();
+    void marksComeFromRecords();
     void fullModeLooksLikeRadio();
     void triggerTogglesLanguage();
     void triggerMovesLanguageMark();
@@ -54,20 +54,22 @@ private:
     {
         return RecordNamed(form_->MainMenu1(), name);
     }
-    QMenu* menuOf(const char* name) { return form_->Binding().menuOf(item(name)); }
-    QAction* actionOf(const char* name) { return form_->Binding().actionOf(item(name)); }
+    QMenu* menuOf(const char* name) { return form_->Sync().menuOf(item(name)); }
+    QAction* actionOf(const char* name) { return form_->Sync().actionOf(item(name)); }
     void trigger(const char* name)
     {
         QAction* action = actionOf(name);
         QVERIFY(action);
         action->trigger();
     }
-    QList<QAction*> allActions() const
+    // What the row of `name` tells the style, from its menu.
+    images::RowDescription described(const char* name)
     {
-        QList<QAction*> actions = form_->menuBar()->actions();
-        for (const QMenu* menu : form_->menuBar()->findChildren<QMenu*>())
-            actions += menu->actions();
-        return actions;
+        images::RowDescription row;
+        const auto* menu = qobject_cast<app::BenchMenu*>(menuOf(item(name).Parent()->Name().c_str()));
+        if (!menu || !menu->describeRow(actionOf(name), row))
+            qFatal("no row for %s", name);
+        return row;
     }
 
     QString text_;
@@ -97,8 +99,8 @@ void TestMenuBinding::barShowsProject()
     QCOMPARE(textsOf(titles), (QStringList{"Project", "Cases", "Variables", "Codes", "Grid",
                                            "Document", "Retrieve", "Analyze", "Help"}));
     QCOMPARE(titles[0]->menu(), menuOf("File1"));
-    QCOMPARE(form_->Binding().ownerOf(menuOf("File1")), &item("File1"));
-    QCOMPARE(form_->Binding().itemOf(titles[0]), &item("File1"));
+    QCOMPARE(form_->Sync().ownerOf(menuOf("File1")), &item("File1"));
+    QCOMPARE(form_->Sync().itemOf(titles[0]), &item("File1"));
 }
 
 void TestMenuBinding::projectActionsMatchRows()
@@ -112,8 +114,8 @@ void TestMenuBinding::projectActionsMatchRows()
     QCOMPARE(project->actions().size(), qsizetype(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         QAction* action = project->actions().at(qsizetype(i));
-        QCOMPARE(form_->Binding().itemOf(action), rows[i].item);
-        QCOMPARE(form_->Binding().actionOf(*rows[i].item), action);
+        QCOMPARE(form_->Sync().itemOf(action), rows[i].item);
+        QCOMPARE(form_->Sync().actionOf(*rows[i].item), action);
         QCOMPARE(action->menu() != nullptr, rows[i].kind == menu::RowKind::Submenu);
     }
 
@@ -146,16 +148,27 @@ void TestMenuBinding::noKeySequenceShortcuts()
         QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->text()));
 }
 
-void TestMenuBinding::onlyCheckedActionsCheckable()
+void TestMenuBinding::marksComeFromRecords()
 {
+    // Qt is never told that a row can be checked, so it cannot flip a mark by itself; each menu
+    // describes its rows' marks from the records.
     QStringList checked;
-    for (const QAction* action : allActions()) {
-        const TMenuItem* record = form_->Binding().itemOf(action);
-        QVERIFY2(record, qPrintable(action->text()));
-        QCOMPARE(action->isCheckable(), record->Checked());
-        QCOMPARE(action->isChecked(), record->Checked());
-        if (action->isChecked())
-            checked << QString::fromStdString(record->Name());
+    for (const QMenu* menu : form_->menuBar()->findChildren<QMenu*>()) {
+        if (!form_->Sync().ownerOf(menu))
+            continue; // the bar's own menu of the titles that do not fit
+        const auto* bench = qobject_cast<const app::BenchMenu*>(menu);
+        QVERIFY(bench);
+        for (const QAction* action : menu->actions()) {
+            const TMenuItem* record = form_->Sync().itemOf(action);
+            QVERIFY2(record, qPrintable(action->text()));
+            QVERIFY(!action->isCheckable());
+            images::RowDescription row;
+            QVERIFY(bench->describeRow(action, row));
+            QCOMPARE(row.checked, record->Checked());
+            QCOMPARE(row.radio, record->RadioItem());
+            if (row.checked)
+                checked << QString::fromStdString(record->Name());
+        }
     }
     // The checked records of the hidden Image menu have no rows.
     checked.sort();
@@ -165,30 +178,23 @@ void TestMenuBinding::onlyCheckedActionsCheckable()
 
 void TestMenuBinding::fullModeLooksLikeRadio()
 {
-    QAction* full = actionOf("Full1");
-    QVERIFY(full->isCheckable());
-    QVERIFY(full->isChecked());
-    QVERIFY(full->actionGroup());
-    QVERIFY(full->actionGroup()->isExclusive());
-    QVERIFY(!actionOf("Basic1")->actionGroup());
+    QVERIFY(described("Full1").checked);
+    QVERIFY(described("Full1").radio);
+    QVERIFY(!described("Basic1").checked);
 }
 
 void TestMenuBinding::triggerTogglesLanguage()
 {
-    QAction* french = actionOf("French1");
-    QVERIFY(!french->isCheckable());
+    QVERIFY(!described("French1").checked);
 
     trigger("French1");
     QVERIFY(item("French1").Checked());
-    QVERIFY(french->isCheckable());
-    QVERIFY(french->isChecked());
-    QVERIFY(french->actionGroup() && french->actionGroup()->isExclusive());
+    QVERIFY(described("French1").checked);
+    QVERIFY(described("French1").radio);
 
     trigger("French1");
     QVERIFY(!item("French1").Checked());
-    QVERIFY(!french->isCheckable());
-    QVERIFY(!french->isChecked());
-    QVERIFY(!french->actionGroup());
+    QVERIFY(!described("French1").checked);
 }
 
 void TestMenuBinding::triggerMovesLanguageMark()
@@ -197,24 +203,22 @@ void TestMenuBinding::triggerMovesLanguageMark()
     trigger("Polish1");
     QVERIFY(!item("Spanish1").Checked());
     QVERIFY(item("Polish1").Checked());
-    QVERIFY(!actionOf("Spanish1")->isCheckable());
-    QVERIFY(!actionOf("Spanish1")->isChecked());
-    QVERIFY(!actionOf("Spanish1")->actionGroup());
-    QVERIFY(actionOf("Polish1")->isChecked());
+    QVERIFY(!described("Spanish1").checked);
+    QVERIFY(described("Polish1").checked);
     for (const char* name : {"English1", "French1"})
-        QVERIFY(!actionOf(name)->isCheckable());
+        QVERIFY(!described(name).checked);
 }
 
 void TestMenuBinding::triggerRadioWithoutAutoCheck()
 {
     trigger("Basic1");
     trigger("Custom1");
-    trigger("Full1"); // Qt would flip the checked action by itself; the model has the last word
+    trigger("Full1"); // the checked row, chosen again: the model leaves it checked
     QVERIFY(item("Full1").Checked());
-    QVERIFY(actionOf("Full1")->isChecked());
+    QVERIFY(described("Full1").checked);
     QVERIFY(!item("Basic1").Checked());
-    QVERIFY(!actionOf("Basic1")->isCheckable());
-    QVERIFY(!actionOf("Custom1")->isChecked());
+    QVERIFY(!described("Basic1").checked);
+    QVERIFY(!described("Custom1").checked);
 }
 
 void TestMenuBinding::openingReducesLines()
@@ -318,15 +322,14 @@ void TestMenuBinding::modelMarksReachActions()
     item("Saveas1").SetEnabled(false);
     QVERIFY(!actionOf("Saveas1")->isEnabled());
     item("Saveas1").SetChecked(true);
-    QVERIFY(actionOf("Saveas1")->isChecked());
-    QVERIFY(!actionOf("Saveas1")->actionGroup()); // a check mark, not a radio bullet
+    QVERIFY(described("Saveas1").checked);
+    QVERIFY(!described("Saveas1").radio); // a check mark, not a radio bullet
 
-    // Through the model, not a trigger: the mate's action loses its mark too.
+    // Through the model, not a trigger: the mate's row loses its mark too.
     item("Basic1").SetChecked(true);
-    QVERIFY(actionOf("Basic1")->isChecked());
-    QVERIFY(actionOf("Basic1")->actionGroup());
-    QVERIFY(!actionOf("Full1")->isCheckable());
-    QVERIFY(!actionOf("Full1")->actionGroup());
+    QVERIFY(described("Basic1").checked);
+    QVERIFY(described("Basic1").radio);
+    QVERIFY(!described("Full1").checked);
 
     item("Reopenproject1").SetEnabled(true);
     QVERIFY(actionOf("Reopenproject1")->isEnabled());

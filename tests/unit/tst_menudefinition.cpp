@@ -13,6 +13,12 @@
 #include <algorithm>
 #include <map>
 
+// A row as the toolkit lays it out: the caption, then a tab and the shortcut text if it shows one.
+static std::string shownLabel(const menu::ShownRow& row)
+{
+    return row.shortCut ? row.caption + '\t' + *row.shortCut : row.caption;
+}
+
 using namespace menu;
 
 namespace {
@@ -214,7 +220,7 @@ void TestMenuDefinition::totals()
     QCOMPARE(report_.total.shownSeparators, 0);
     QStringList titles;
     for (const ShownRow& row : menu_->ShownRows(menu_->Items()))
-        titles << QString::fromStdString(row.label);
+        titles << QString::fromStdString(shownLabel(row));
     QCOMPARE(titles, (QStringList{"Project", "Cases", "Variables", "Codes", "Grid", "Document",
                                   "Retrieve", "Analyze", "Help"}));
     QCOMPARE(report_.hiddenByLineReduction, std::vector<std::string>{"N34"});
@@ -300,7 +306,7 @@ void TestMenuDefinition::lineReductionHidesOnlyN34()
     QVERIFY(!item("N34").Visible());
     const std::vector<ShownRow> rows = menu_->ShownRows(document);
     QCOMPARE(int(rows.size()), 23);
-    QCOMPARE(rows.back().label, std::string("Word cloud..."));
+    QCOMPARE(shownLabel(rows.back()), std::string("Word cloud..."));
     QCOMPARE(rows.back().item, &item("Wordclould2"));
 }
 
@@ -374,7 +380,7 @@ void TestMenuDefinition::doubledAmpersandsKeptAsStored()
             return;
         doubled << nameOf(record);
         // The model keeps "&&"; the toolkit shows one "&".
-        QCOMPARE(menu_->RowOf(record).label, record.Caption());
+        QCOMPARE(shownLabel(menu_->RowOf(record)), record.Caption());
     });
     QCOMPARE(doubled,
              (QStringList{"Automate1", "StringDateTime1", "Replace1", "DocumentCodes1",
@@ -401,7 +407,7 @@ void TestMenuDefinition::onlyAboutHasAnAccessKey()
     });
     QCOMPARE(withAccessKey, QStringList{"About1"});
     QCOMPARE(item("About1").Caption(), std::string("&About..."));
-    QCOMPARE(menu_->RowOf(item("About1")).label, std::string("&About..."));
+    QCOMPARE(shownLabel(menu_->RowOf(item("About1"))), std::string("&About..."));
 }
 
 void TestMenuDefinition::helpMenuRows()
@@ -410,7 +416,7 @@ void TestMenuDefinition::helpMenuRows()
     QStringList shown;
     for (const ShownRow& row : menu_->ShownRows(item("Help1")))
         shown << (row.kind == RowKind::Separator ? QString("-")
-                                                 : QString::fromStdString(row.label));
+                                                 : QString::fromStdString(shownLabel(row)));
     // The hidden "Brindlewood Research Forum" takes no place: N46 follows the e-mail entry.
     QCOMPARE(shown, (QStringList{"Contents", "-", "AI Assistant...\tF5", "Quillmark Home Page",
                                  "Brindlewood Research Home Page", "Email Brindlewood Research",
@@ -448,3 +454,4 @@ void TestMenuDefinition::captionsStoredExactly()
 
 QTEST_APPLESS_MAIN(TestMenuDefinition)
 #include "tst_menudefinition.moc"
+

@@ -11,13 +11,14 @@
 // widgets as it is; on the offscreen platform QT_FONT_DPI sets it (QT_FONT_DPI=144 gives
 // logicalDpiX() 144 at a device pixel ratio of 1). The suite runs once at 96 DPI and once under
 // QT_FONT_DPI=144. Set BENCH_PICTURES_DUMP to a folder to keep the grabbed rows as PNG files.
+#include "application_icon.h"
+#include "bench_menu.h"
 #include "definition_compiled.h"
 #include "definition_reader.h"
 #include "form32.h"
-#include "application_icon.h"
 #include "image_list.h"
 #include "item_bitmap_image.h"
-#include "menu_binding.h"
+#include "menu_bar_sync.h"
 #include "program_pictures.h"
 #include "real_definition.h"
 
@@ -123,12 +124,12 @@ TMenuItem& TestMenuPictures::item(const char* name) const
 
 QAction* TestMenuPictures::action(const char* name) const
 {
-    return form_->Binding().actionOf(item(name));
+    return form_->Sync().actionOf(item(name));
 }
 
 QMenu* TestMenuPictures::show(const char* owner)
 {
-    QMenu* menu = form_->Binding().menuOf(item(owner));
+    QMenu* menu = form_->Sync().menuOf(item(owner));
     if (!menu)
         qFatal("no menu for %s", owner);
     menu->popup(QPoint(20, 20));
@@ -177,7 +178,7 @@ TestMenuPictures::Column TestMenuPictures::imageColumn(QMenu* menu)
 {
     const QRgb back = ground(menu, false);
     for (QAction* row : menu->actions()) {
-        const TMenuItem* record = form_->Binding().itemOf(row);
+        const TMenuItem* record = form_->Sync().itemOf(row);
         if (row->isSeparator() || !row->isVisible() || !record || record->ImageIndex() >= 0 ||
             record->HasBitmap() || record->Checked())
             continue;
@@ -279,7 +280,7 @@ void TestMenuPictures::disabledImagesEmbossed()
     QFETCH(bool, highlighted);
 
     const app::TForm32& form = open(Program::Icon);
-    QMenu* menu = form_->Binding().menuOf(item(qPrintable(owner)));
+    QMenu* menu = form_->Sync().menuOf(item(qPrintable(owner)));
     QPalette palette = menu->palette();
     palette.setColor(QPalette::Light, QColor(0xF0, 0xD8, 0xA0));
     menu->setPalette(palette);
@@ -499,7 +500,9 @@ void TestMenuPictures::checkedRowKeepsItsImage()
     QCOMPARE(FindPicture(grabRow(menu, "Newproject1"), picture, back).size(), 1);
 
     item("Newproject1").SetChecked(true);
-    QVERIFY(action("Newproject1")->isChecked());
+    images::RowDescription described;
+    QVERIFY(qobject_cast<app::BenchMenu*>(menu)->describeRow(action("Newproject1"), described));
+    QVERIFY(described.checked);
     const QImage row = grabRow(menu, "Newproject1");
     const QList<QPoint> at = FindPicture(row, picture, std::nullopt);
     QCOMPARE(at.size(), 1);
@@ -528,7 +531,7 @@ void TestMenuPictures::plainShowsNoListImages()
         const QRgb back = ground(menu, false);
         const Column column = imageColumn(menu);
         for (QAction* row : menu->actions()) {
-            const TMenuItem* record = form_->Binding().itemOf(row);
+            const TMenuItem* record = form_->Sync().itemOf(row);
             if (!record || row->isSeparator() || !row->isVisible() || record->ImageIndex() < 0)
                 continue;
             ++naming;

@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+// A row as the toolkit lays it out: the caption, then a tab and the shortcut text if it shows one.
+static std::string shownLabel(const menu::ShownRow& row)
+{
+    return row.shortCut ? row.caption + '\t' + *row.shortCut : row.caption;
+}
+
 using namespace menu;
 
 namespace {
@@ -65,11 +71,11 @@ QString layoutOf(const TMenuItem& parent)
 
 class Recorder : public MenuObserver {
 public:
-    void rowChanged(const TMenuItem& item) override
+    void rowChanged(TMenuItem& item) override
     {
         events << "row " + QString::fromStdString(item.Name());
     }
-    void rowsChanged(const TMenuItem& owner) override
+    void rowsChanged(TMenuItem& owner) override
     {
         events << "rows " + QString::fromStdString(owner.Name());
     }
@@ -707,7 +713,7 @@ void TestMenuRules::rowLabels()
     const ShownRow row = menu.RowOf(item);
     QCOMPARE(row.item, &item);
     QCOMPARE(row.kind, kind);
-    QCOMPARE(QString::fromStdString(row.label), label);
+    QCOMPARE(QString::fromStdString(shownLabel(row)), label);
 }
 
 void TestMenuRules::shownRowsLeaveHiddenOut()
@@ -860,3 +866,4 @@ void TestMenuRules::observerTold()
 
 QTEST_APPLESS_MAIN(TestMenuRules)
 #include "tst_menurules.moc"
+

@@ -7,7 +7,7 @@
 // A failure names the seed and the step, so that the run can be repeated.
 #include "application.h"
 #include "form32.h"
-#include "menu_binding.h"
+#include "menu_bar_sync.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -103,9 +103,9 @@ public:
         menu_.SetObserver(this);
     }
     ~ChoiceRecorder() override { menu_.SetObserver(next_); }
-    void rowChanged(const TMenuItem& item) override { next_->rowChanged(item); }
-    void rowsChanged(const TMenuItem& owner) override { next_->rowsChanged(owner); }
-    void itemChosen(const TMenuItem& item) override
+    void rowChanged(TMenuItem& item) override { next_->rowChanged(item); }
+    void rowsChanged(TMenuItem& owner) override { next_->rowsChanged(owner); }
+    void itemChosen(TMenuItem& item) override
     {
         chosen.push_back(&item);
         next_->itemChosen(item);
@@ -210,6 +210,7 @@ void TestMonkey::initTestCase()
     menu::ApplyOverlay(definition, overlay.readAll().toStdString(), "TFORM32.inherited",
                        app::ResourceFiles());
     form_ = std::make_unique<app::TForm32>(definition);
+    application_->ConnectForm(*form_);
     QVERIFY(form_->MainMenu1().Images());
     form_->show();
     QApplication::setActiveWindow(form_.get());
@@ -258,7 +259,7 @@ void TestMonkey::randomSteps()
     const auto chance = [&random](double p) { return std::bernoulli_distribution(p)(random); };
 
     menu::TMainMenu& model = form_->MainMenu1();
-    app::MenuBinding& binding = form_->Binding();
+    app::MenuBarSync& binding = form_->Sync();
     QMenuBar* bar = form_->menuBar();
     std::vector<QMenu*> titleMenus;
     for (QAction* action : bar->actions())

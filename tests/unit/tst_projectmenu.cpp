@@ -9,6 +9,12 @@
 
 #include <QtTest>
 
+// A row as the toolkit lays it out: the caption, then a tab and the shortcut text if it shows one.
+static std::string shownLabel(const menu::ShownRow& row)
+{
+    return row.shortCut ? row.caption + '\t' + *row.shortCut : row.caption;
+}
+
 using namespace menu;
 
 class TestProjectMenu : public QObject {
@@ -88,7 +94,7 @@ void TestProjectMenu::barShowsProject()
     QVERIFY(!titles.empty());
     QCOMPARE(titles[0].item, &item("File1"));
     QCOMPARE(titles[0].kind, RowKind::Submenu);
-    QCOMPARE(titles[0].label, std::string("Project"));
+    QCOMPARE(shownLabel(titles[0]), std::string("Project"));
     QCOMPARE(item("File1").Level(), 1);
 }
 
@@ -97,7 +103,7 @@ void TestProjectMenu::projectRows()
     QStringList shown;
     for (const ShownRow& row : menu_->ShownRows(item("File1")))
         shown << (row.kind == RowKind::Separator ? QString("-")
-                                                 : QString::fromStdString(row.label));
+                                                 : QString::fromStdString(shownLabel(row)));
     QCOMPARE(shown, kProjectRows);
     QCOMPARE(shown.count("-"), 5);
 }
@@ -195,7 +201,7 @@ void TestProjectMenu::shortcutLabels()
 {
     QFETCH(QString, name);
     QFETCH(QString, label);
-    QCOMPARE(QString::fromStdString(menu_->RowOf(item(name.toLatin1().constData())).label), label);
+    QCOMPARE(QString::fromStdString(shownLabel(menu_->RowOf(item(name.toLatin1().constData())))), label);
 }
 
 void TestProjectMenu::shortcutsFindTheirEntries()
@@ -209,7 +215,7 @@ void TestProjectMenu::shortcutsFindTheirEntries()
 void TestProjectMenu::captionsAsStored()
 {
     QCOMPARE(item("Automate1").Caption(), std::string("Step 2 && 3 -Synchronize..."));
-    QCOMPARE(menu_->RowOf(item("Automate1")).label, std::string("Step 2 && 3 -Synchronize..."));
+    QCOMPARE(shownLabel(menu_->RowOf(item("Automate1"))), std::string("Step 2 && 3 -Synchronize..."));
     QCOMPARE(QString::fromStdString(item("French1").Caption()), QString("Français"));
     QCOMPARE(QString::fromStdString(item("Spanish1").Caption()), QString("Español"));
     QCOMPARE(item("APIkeysettings1").Hint(), std::string("-1"));
@@ -244,3 +250,4 @@ void TestProjectMenu::lineReductionHidesNothing()
 
 QTEST_APPLESS_MAIN(TestProjectMenu)
 #include "tst_projectmenu.moc"
+

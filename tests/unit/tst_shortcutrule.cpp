@@ -35,9 +35,9 @@ TMenuItem& addItem(TMenuItem& parent, const std::string& name, TShortCut shortCu
 // Notes the records chosen, in order.
 class ChoiceRecorder : public MenuObserver {
 public:
-    void rowChanged(const TMenuItem&) override {}
-    void rowsChanged(const TMenuItem&) override {}
-    void itemChosen(const TMenuItem& item) override
+    void rowChanged(TMenuItem&) override {}
+    void rowsChanged(TMenuItem&) override {}
+    void itemChosen(TMenuItem& item) override
     {
         chosen << QString::fromStdString(item.Name());
     }

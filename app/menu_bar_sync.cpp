@@ -1,0 +1,218 @@
+#include "menu_bar_sync.h"
+
+#include "bench_menu.h"
+#include "menu_row_style.h"
+#include "trace.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace app {
+
+using menu::RowKind;
+using menu::ShownRow;
+using menu::TMenuItem;
+
+MenuBarSync::MenuBarSync(menu::TMainMenu& model, QMenuBar& bar, const RowDescriptions& rows)
+    : QObject(&bar), model_(model), bar_(bar), rows_(rows)
+{
+    model_.SetObserver(this);
+    rowStyle_ = new images::MenuRowStyle();
+    rowStyle_->setParent(this);
+}
+
+MenuBarSync::~MenuBarSync()
+{
+    if (model_.Observer() == this)
+        model_.SetObserver(nullptr);
+}
+
+void MenuBarSync::build()
+{
+    model_.BuildMenuBar();
+    fillBar();
+}
+
+QMenu* MenuBarSync::menuOf(const TMenuItem& owner) const
+{
+    const auto it = menus_.find(&owner);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+QAction* MenuBarSync::actionOf(const TMenuItem& item) const
+{
+    const auto it = actions_.find(&item);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+TMenuItem* MenuBarSync::ownerOf(const QMenu* menu) const
+{
+    const auto it = owners_.find(menu);
+    return it == owners_.end() ? nullptr : it->second;
+}
+
+TMenuItem* MenuBarSync::itemOf(const QAction* action) const
+{
+    const auto it = rowItems_.find(action);
+    return it == rowItems_.end() ? nullptr : it->second;
+}
+
+QMenu* MenuBarSync::ensureMenu(TMenuItem& owner)
+{
+    if (QMenu* existing = menuOf(owner))
+        return existing;
+    auto* menu = new BenchMenu(*this, rows_, &bar_);
+    menu->setStyle(rowStyle_);
+    menus_[&owner] = menu;
+    owners_[menu] = &owner;
+    connect(menu, &QMenu::aboutToShow, this, [this, &owner] {
+        Trace("open " + owner.Name());
+        model_.BeforeOpen(owner);
+    });
+    emit menuMade(menu);
+    fillMenu(owner);
+    return menu;
+}
+
+QAction* MenuBarSync::makeRow(const ShownRow& row)
+{
+    QAction* action = nullptr;
+    if (row.kind == RowKind::Submenu) {
+        action = ensureMenu(*row.item)->menuAction();
+    } else {
+        // The bar owns every row: a menu connects two signals of its own to each row it is given
+        // unless the row belongs to a menu bar, and nothing here uses them (choices come from the
+        // row's own signal, hints from the status-tip events).
+        action = new QAction(&bar_);
+        action->setSeparator(row.kind == RowKind::Separator);
+        TMenuItem* item = row.item;
+        connect(action, &QAction::triggered, this, [item] { item->Click(); });
+    }
+    actions_[row.item] = action;
+    rowItems_[action] = row.item;
+    apply(row, *action);
+    return action;
+}
+
+void MenuBarSync::apply(const ShownRow& row, QAction& action)
+{
+    if (row.kind == RowKind::Separator)
+        return;
+    // Qt lays the shortcut text out in a column of its own after a tab.
+    QString text = QString::fromStdString(row.caption);
+    if (row.shortCut)
+        text += QLatin1Char('\t') + QString::fromStdString(*row.shortCut);
+    action.setText(text);
+    action.setEnabled(row.enabled);
+}
+
+void MenuBarSync::forgetRowsOf(const TMenuItem& owner)
+{
+    for (int i = 0; i < owner.Count(); ++i) {
+        const auto it = actions_.find(&owner.Items(i));
+        if (it == actions_.end())
+            continue;
+        rowItems_.erase(it->second);
+        actions_.erase(it);
+    }
+}
+
+void MenuBarSync::fillBar()
+{
+    forgetRowsOf(model_.Items());
+    bar_.clear();
+    for (const ShownRow& row : model_.ShownRows(model_.Items())) {
+        QAction* action = makeRow(row);
+        if (row.kind == RowKind::Submenu)
+            menuOf(*row.item)->setTitle(QString::fromStdString(row.item->Caption()));
+        bar_.addAction(action);
+    }
+}
+
+void MenuBarSync::fillMenu(TMenuItem& owner)
+{
+    QMenu* menu = menuOf(owner);
+    const std::vector<ShownRow> rows = model_.ShownRows(owner);
+    if (menu->actions().isEmpty()) {
+        for (const ShownRow& row : rows)
+            menu->addAction(makeRow(row));
+        return;
+    }
+    // Rows come and go when line reduction hides a separator or a record changes: the rows that
+    // are still shown as the same kind keep their action, the others are replaced.
+    std::unordered_map<const TMenuItem*, const ShownRow*> wanted;
+    for (const ShownRow& row : rows)
+        wanted.emplace(row.item, &row);
+    for (int i = 0; i < owner.Count(); ++i) {
+        const auto it = actions_.find(&owner.Items(i));
+        if (it == actions_.end())
+            continue;
+        QAction* action = it->second;
+        const auto keep = wanted.find(it->first);
+        if (keep != wanted.end() && sameKind(*keep->second, *action))
+            continue;
+        rowItems_.erase(action);
+        actions_.erase(it);
+        menu->removeAction(action);
+        if (!action->menu())
+            delete action; // submenus keep their QMenu and its action
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QList<QAction*> present = menu->actions();
+        const auto index = static_cast<qsizetype>(i);
+        QAction* action = actionOf(*rows[i].item);
+        if (action)
+            apply(rows[i], *action);
+        else
+            action = makeRow(rows[i]);
+        if (present.value(index) != action) {
+            menu->removeAction(action);
+            menu->insertAction(menu->actions().value(index), action);
+        }
+    }
+}
+
+bool MenuBarSync::sameKind(const ShownRow& row, const QAction& action)
+{
+    return action.isSeparator() == (row.kind == RowKind::Separator) &&
+           (action.menu() != nullptr) == (row.kind == RowKind::Submenu);
+}
+
+void MenuBarSync::rowChanged(TMenuItem& item)
+{
+    QAction* action = actionOf(item);
+    if (!action)
+        return; // not shown
+    const ShownRow row = model_.RowOf(item);
+    if (!sameKind(row, *action)) {
+        rowsChanged(*item.Parent()); // the row changed its kind: rebuild its menu
+        return;
+    }
+    apply(row, *action);
+    // A mark is no part of the action: the open menu that shows it paints it again.
+    if (QMenu* menu = menuOf(*item.Parent()); menu && menu->isVisible())
+        menu->update();
+    if (TraceEnabled())
+        Trace("row " + item.Name() + " checked=" + (row.checked ? "1" : "0"));
+}
+
+void MenuBarSync::rowsChanged(TMenuItem& owner)
+{
+    if (&owner == &model_.Items()) {
+        fillBar();
+    } else if (menuOf(owner)) {
+        fillMenu(owner);
+    } else if (actionOf(owner) && owner.Parent()) {
+        rowsChanged(*owner.Parent()); // a plain row gained children: it becomes a submenu entry
+        return;
+    }
+    Trace("rows " + (owner.Name().empty() ? std::string("(bar)") : owner.Name()));
+}
+
+void MenuBarSync::itemChosen(TMenuItem& item)
+{
+    Trace("chosen " + item.Name());
+}
+
+} // namespace app

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "main_menu.h"
+
+#include <QObject>
+#include <unordered_map>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace images {
+class MenuRowStyle;
+}
+
+namespace app {
+
+class RowDescriptions;
+
+// Keeps Qt's menu bar and its menus in step with the menu model: the bar's titles, a menu for
+// each shown submenu and an action for each shown row, with the caption, shortcut text and
+// enabled state the model gives. A row's action hands a choice straight to its record's
+// choosing rule. It decides nothing itself.
+class MenuBarSync : public QObject, public menu::MenuObserver {
+    Q_OBJECT
+public:
+    MenuBarSync(menu::TMainMenu& model, QMenuBar& bar, const RowDescriptions& rows);
+    ~MenuBarSync() override;
+
+    // The bar's titles and the rows of every shown submenu below them.
+    void build();
+
+    QMenu* menuOf(const menu::TMenuItem& owner) const;
+    QAction* actionOf(const menu::TMenuItem& item) const;
+    // The record whose submenu `menu` shows, if any.
+    menu::TMenuItem* ownerOf(const QMenu* menu) const;
+    menu::TMenuItem* itemOf(const QAction* action) const;
+
+signals:
+    // A menu for a submenu was made (the sync keeps it until the bar goes).
+    void menuMade(QMenu* menu);
+
+public:
+    void rowChanged(menu::TMenuItem& item) override;
+    void rowsChanged(menu::TMenuItem& owner) override;
+    void itemChosen(menu::TMenuItem& item) override;
+
+private:
+    void fillBar();
+    void fillMenu(menu::TMenuItem& owner);
+    static bool sameKind(const menu::ShownRow& row, const QAction& action);
+    QMenu* ensureMenu(menu::TMenuItem& owner);
+    QAction* makeRow(const menu::ShownRow& row);
+    static void apply(const menu::ShownRow& row, QAction& action);
+    void forgetRowsOf(const menu::TMenuItem& owner);
+
+    menu::TMainMenu& model_;
+    QMenuBar& bar_;
+    const RowDescriptions& rows_;
+    images::MenuRowStyle* rowStyle_ = nullptr;
+    std::unordered_map<const menu::TMenuItem*, QMenu*> menus_;
+    std::unordered_map<const menu::TMenuItem*, QAction*> actions_;
+    // The other way round: every row is looked up on each measuring and painting.
+    std::unordered_map<const QAction*, menu::TMenuItem*> rowItems_;
+    std::unordered_map<const QMenu*, menu::TMenuItem*> owners_;
+};
+
+} // namespace app
