@@ -3,6 +3,7 @@
 #include "error_text.h"
 #include "errors.h"
 #include "form32.h"
+#include "form_contents.h"
 #include "help_and_hints.h"
 #include "resource_data.h"
 #include "trace.h"
@@ -16,6 +17,8 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <xcb/xcb.h>
 
 namespace app {
@@ -163,12 +166,16 @@ TForm32& TApplication::CreateForm(const QString& resource)
     const auto text = ReadResource(resource);
     if (!text)
         throw menu::EResNotFound("Resource TForm32 not found");
+    const auto view = [](const QByteArray& bytes) {
+        return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
     const std::string source = resource.mid(resource.lastIndexOf('/') + 1).toStdString();
-    // The programs carry it compiled, any addition of their own applied at build time: the window
-    // is built from it in one pass, with no tree of the definition.
-    FormContents contents = LoadCompiledFormContents(
-        std::string_view(text->bytes.constData(), static_cast<std::size_t>(text->bytes.size())),
-        source, ResourceFiles());
+    // A program's own addition to the shared window (iconbench: the image list), if it has one.
+    const auto overlay = ReadResource(resource + QStringLiteral(".inherited"));
+    std::optional<FormOverlay> addition;
+    if (overlay)
+        addition = FormOverlay{view(overlay->bytes), source + ".inherited"};
+    FormContents contents = ReadFormContents(view(text->bytes), source, ResourceFiles(), addition);
     mainForm_ = std::make_unique<TForm32>(std::move(contents));
     return *mainForm_;
 }

@@ -1,6 +1,5 @@
 #include "definition_reader.h"
 
-#include "definition_compiled.h"
 #include "definition_rules.h"
 #include "errors.h"
 
@@ -354,8 +353,6 @@ DefinitionFiles FilesInFolders(std::vector<std::string> folders)
 
 Definition ReadDefinition(std::string_view text, std::string source, const DefinitionFiles& files)
 {
-    if (IsCompiledDefinition(text))
-        return ReadCompiledDefinition(text, std::move(source), files, false);
     Definition definition;
     definition.source = std::move(source);
     Reader reader(text, definition, files, false);
@@ -415,29 +412,13 @@ void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amen
 
 } // namespace
 
-Definition ReadOverlayDefinition(std::string_view text, std::string source,
-                                 const DefinitionFiles& files)
+void ApplyOverlay(Definition& base, std::string_view text, std::string source,
+                  const DefinitionFiles& files)
 {
-    if (IsCompiledDefinition(text))
-        return ReadCompiledDefinition(text, std::move(source), files, true);
     Definition overlay;
     overlay.source = std::move(source);
     Reader reader(text, overlay, files, true);
     overlay.root = reader.readDocument();
-    return overlay;
-}
-
-void ApplyOverlay(Definition& base, std::string_view text, std::string source,
-                  const DefinitionFiles& files)
-{
-    ApplyOverlay(base, ReadOverlayDefinition(text, std::move(source), files));
-}
-
-void ApplyOverlay(Definition& base, Definition overlay)
-{
-    if (!overlay.root->inherited)
-        FailDefinition(overlay, *overlay.root, overlay.root->line,
-                       "an overlay starts with 'inherited'");
     if (overlay.root->name != base.root->name)
         FailDefinition(overlay, *overlay.root, overlay.root->line,
                        "the base is " + base.root->name + ", not " + overlay.root->name);

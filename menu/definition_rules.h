@@ -1,7 +1,7 @@
 #pragma once
 
-// What both forms of a window definition share: the characters of names, how names compare,
-// the set that finds a repeated component name, and the strings' encoding. For the readers only.
+// The rules of the definition text: the characters of names, how names compare, the set that
+// finds a repeated component name, and the strings' encoding. For the reader only.
 
 #include <array>
 #include <cstdint>
@@ -69,9 +69,8 @@ struct CaselessEqual {
 };
 
 // A set of names (letter case ignored) in one array with open addressing: a window's few
-// hundred component names without an allocation each. It holds views of names that outlive it:
-// the definition's text, or the compiled form's bytes (the walk reuses its nodes). Names are
-// never empty.
+// hundred component names without an allocation each. It holds views of names that outlive it
+// (the nodes' names). Names are never empty.
 class NameSet {
 public:
     explicit NameSet(std::size_t expected) : slots_(roundUp(expected * 2)) {}

@@ -11,7 +11,6 @@
 // widgets as it is; on the offscreen platform QT_FONT_DPI sets it (QT_FONT_DPI=144 gives
 // logicalDpiX() 144 at a device pixel ratio of 1). The suite runs once at 96 DPI and once under
 // QT_FONT_DPI=144. Set BENCH_PICTURES_DUMP to a folder to keep the grabbed rows as PNG files.
-#include "definition_compiled.h"
 #include "definition_reader.h"
 #include "form32.h"
 #include "application_icon.h"
