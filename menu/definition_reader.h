@@ -31,7 +31,6 @@ public:
     std::size_t size() const { return view().size(); }
     bool empty() const { return size() == 0; }
     bool lent() const { return isLent_; }
-    std::vector<std::uint8_t>& held() { return held_; }
     std::vector<std::uint8_t> copy() const { return {view().begin(), view().end()}; }
 
 private:
