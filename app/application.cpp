@@ -4,6 +4,7 @@
 #include "error_text.h"
 #include "errors.h"
 #include "form32.h"
+#include "form_contents.h"
 #include "help_and_hints.h"
 #include "menu_help_requests.h"
 #include "menu_hints.h"
@@ -14,6 +15,8 @@
 
 #include <QMessageBox>
 #include <QStyleFactory>
+#include <optional>
+#include <string_view>
 
 namespace app {
 
@@ -51,12 +54,16 @@ TForm32& TApplication::CreateForm(const QString& resource)
     const auto text = ReadResource(resource);
     if (!text)
         throw menu::EResNotFound("Resource TForm32 not found");
+    const auto view = [](const QByteArray& bytes) {
+        return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
     const std::string source = resource.mid(resource.lastIndexOf('/') + 1).toStdString();
-    // The programs carry it compiled, any addition of their own applied at build time: the window
-    // is built from it in one pass, with no tree of the definition.
-    FormContents contents = LoadCompiledFormContents(
-        std::string_view(text->bytes.constData(), static_cast<std::size_t>(text->bytes.size())),
-        source, ResourceFiles());
+    // A program's own addition to the shared window (iconbench: the image list), if it has one.
+    const auto overlay = ReadResource(resource + QStringLiteral(".inherited"));
+    std::optional<FormOverlay> addition;
+    if (overlay)
+        addition = FormOverlay{view(overlay->bytes), source + ".inherited"};
+    FormContents contents = ReadFormContents(view(text->bytes), source, ResourceFiles(), addition);
     mainForm_ = std::make_unique<TForm32>(std::move(contents));
     ConnectForm(*mainForm_);
     return *mainForm_;

@@ -25,8 +25,9 @@ public:
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& hint);
 
-    // Creates the main window from the named definition resource, in its compiled form (see
-    // definition_compiled.h). Throws if it cannot.
+    // Creates the main window from the named definition resource, amended by the resource of
+    // that name plus ".inherited" if the program carries one (see ReadFormContents). Throws if it
+    // cannot.
     TForm32& CreateForm(const QString& resource);
     TForm32* MainForm() const { return mainForm_.get(); }
 

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "definition_reader.h"
+#include "form_contents.h"
 #include "form_settings.h"
 #include "main_menu.h"
 
 #include <QMainWindow>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 
 namespace images {
 class TImageList;
@@ -21,41 +19,13 @@ class MenuHelpRequests;
 class MenuHints;
 class RowDescriptions;
 
-// The files a definition names, from the program's resources.
-menu::DefinitionFiles ResourceFiles();
-
-// What the window is built from: its settings and its components, loaded from the definition and
-// checked against each other. Needs no application object.
-struct FormContents {
-    std::string name;
-    FormSettings settings;
-    std::unique_ptr<menu::TMainMenu> mainMenu;
-    std::unique_ptr<images::TImageList> menuImages;
-
-    FormContents();
-    FormContents(FormContents&&) noexcept;
-    FormContents& operator=(FormContents&&) noexcept;
-    ~FormContents();
-};
-
-// Throws on any error in the definition.
-FormContents LoadFormContents(const menu::Definition& definition);
-// The same in one pass over the compiled form (see definition_compiled.h), keeping no tree: the
-// same contents and the same errors, found in the order of the text.
-FormContents LoadCompiledFormContents(std::string_view bytes, std::string source,
-                                      const menu::DefinitionFiles& files);
-
 // The main window: built hidden from its definition, scaled for the screen's pixel density,
 // with the main menu as its menu bar and an empty client area.
 class TForm32 : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the window from what was loaded from its definition.
+    // Builds the window from what was loaded from its definition (see ReadFormContents).
     explicit TForm32(FormContents contents);
-    // Builds the window from its definition. Throws on any error (nothing is shown).
-    explicit TForm32(const menu::Definition& definition);
-    // Reads the definition text, with the files it names from the resources, and builds.
-    TForm32(const std::string& definitionText, const std::string& source);
     ~TForm32() override;
 
     menu::TMainMenu& MainMenu1() { return *mainMenu_; }

@@ -3,8 +3,6 @@
 // it names are read from disk once; every benchmark works on them in memory, as the programs do
 // with their resources. Each benchmark first checks that the model is in the state it is meant to
 // measure, so that a changed definition cannot leave it timing nothing.
-#include "compiled_definition_support.h"
-#include "definition_compiled.h"
 #include "definition_reader.h"
 #include "line_reduction.h"
 #include "main_menu.h"
@@ -23,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using menu::TMainMenu;
@@ -63,10 +62,6 @@ public:
         }
         definition_ = read();
         menuNode_ = findMenuNode(definition_);
-        // As iconbench carries it: compiled at build time, its image list applied.
-        menu::Definition withImages = read();
-        applyOverlay(withImages);
-        compiled_ = menu::CompileDefinition(withImages);
     }
 
     // The named files from memory, lent as the programs lend them out of their resources.
@@ -81,7 +76,6 @@ public:
     }
 
     menu::Definition read() const { return menu::ReadDefinition(text_, "form32.dfm", files()); }
-    const std::string& compiled() const { return compiled_; }
     void applyOverlay(menu::Definition& definition) const
     {
         menu::ApplyOverlay(definition, overlay_, "TFORM32.inherited", files());
@@ -110,7 +104,6 @@ public:
 private:
     std::string text_;
     std::string overlay_;
-    std::string compiled_;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
     menu::Definition definition_;
     const menu::DefinitionNode* menuNode_ = nullptr;
@@ -201,40 +194,32 @@ void readDefinitionWithImageList(benchmark::State& state)
     state.SetLabel("with iconbench's image list");
 }
 
-// The tree of the compiled form, for comparison with the text.
-void readCompiled(benchmark::State& state)
-{
-    const Fixture& f = fixture();
-    if (countNodes(*menu::ReadDefinition(f.compiled(), "TFORM32", f.files()).root) != kRecords) {
-        fail(state, "the compiled definition does not hold 328 records");
-        return;
-    }
-    for (auto _ : state) {
-        menu::Definition definition = menu::ReadDefinition(f.compiled(), "TFORM32", f.files());
-        benchmark::DoNotOptimize(definition.root.get());
-    }
-    state.SetLabel("compiled, with the image list");
-}
-
-// As the programs start: the records built straight from the compiled form, no tree, then the
-// bar's line reduction. Includes destroying the previous round's records.
-void loadOnePass(benchmark::State& state)
+// What iconbench does with its definition at start-up, the Qt-free part: the text read, the image
+// list's addition applied, the main menu's records built, then the bar's line reduction.
+// Includes destroying the previous round's tree and records.
+void readAndLoad(benchmark::State& state)
 {
     const Fixture& f = fixture();
     const auto load = [&f] {
-        auto menus = compiled_support::LoadMainMenusOnePass(f.compiled(), "TFORM32", f.files());
-        menus.at(0)->BuildMenuBar();
-        return menus;
+        menu::Definition definition = f.read();
+        f.applyOverlay(definition);
+        auto mainMenu = std::make_unique<TMainMenu>();
+        const std::string images =
+            menu::LoadMainMenu(definition, *Fixture::findMenuNode(definition), *mainMenu);
+        mainMenu->BuildMenuBar();
+        return std::pair(std::move(mainMenu), images);
     };
-    if (countItems(*load().at(0)) != kRecords) {
-        fail(state, "the one pass does not build 328 records");
+    const auto [checked, images] = load();
+    if (countItems(*checked) != kRecords || images != "MenuImages") {
+        fail(state, "the model does not hold 328 records bound to the image list");
         return;
     }
     for (auto _ : state) {
-        auto menus = load();
-        benchmark::DoNotOptimize(menus.data());
+        auto loaded = load();
+        benchmark::DoNotOptimize(loaded.first.get());
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetLabel("with iconbench's image list");
 }
 
 // Includes destroying the records of the previous round, as a fresh model needs.
@@ -416,8 +401,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ReadDefinition", readDefinition);
     benchmark::RegisterBenchmark("ReadDefinition+ApplyOverlay", readDefinitionWithImageList);
     benchmark::RegisterBenchmark("LoadMainMenu", buildModel);
-    benchmark::RegisterBenchmark("ReadDefinition/compiled", readCompiled);
-    benchmark::RegisterBenchmark("ReadAndLoad/one pass, compiled", loadOnePass);
+    benchmark::RegisterBenchmark("ReadAndLoad", readAndLoad);
     benchmark::RegisterBenchmark("ReduceLines/every menu, first", reduceLines, true);
     benchmark::RegisterBenchmark("ReduceLines/every menu, again", reduceLines, false);
     for (const menu::TShortCut code : codes)

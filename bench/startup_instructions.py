@@ -38,11 +38,18 @@ PHASES = [
         "minus": [WINDOW_ICON, SET_WINDOW_ICON],
     },
     {
-        # One pass over the compiled definition: reading and building are not apart. Whatever
-        # the window's settings and components need of it, the pictures' files aside.
-        "phase": "reading the definition and building the model",
-        "functions": [("app::LoadCompiledFormContents", "all")],
-        "minus": [RESOURCE_FILES, "images::TImageList::FromStream"],
+        # The text and, for iconbench, its addition (the image list), read into the tree; the
+        # files they name are found in the resources meanwhile, which counts as pictures.
+        "phase": "reading the definition",
+        "functions": [("menu::ReadDefinition", "all"), ("menu::ApplyOverlay", "image list")],
+        "minus": [RESOURCE_FILES],
+    },
+    {
+        # The window's settings, the 328 records and the image list's component from the tree;
+        # the image list's headers count as pictures.
+        "phase": "building the model",
+        "functions": [("app::LoadFormContents", "all")],
+        "minus": ["images::TImageList::FromStream"],
     },
     {
         # The bar itself too, as in the reference: its constructor asks the style for icons.

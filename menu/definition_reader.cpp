@@ -1,11 +1,8 @@
 #include "definition_reader.h"
 
-#include "definition_compiled.h"
-#include "definition_rules.h"
 #include "errors.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -27,7 +24,89 @@ void FailDefinition(const Definition& definition, const DefinitionNode& node, in
 
 namespace {
 
-using namespace definition_rules;
+// The text is ASCII outside strings: plain comparisons, no locale (Qt sets the user's).
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isIdentStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool isIdentChar(char c)
+{
+    return isIdentStart(c) || isDigit(c);
+}
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Names compare with letter case ignored: sets of names hold them lower-cased.
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), lowerAscii);
+    return out;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+using NameSet = std::unordered_set<std::string>;
+
+void appendUtf8(std::string& out, std::uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Lead bytes and their continuation bytes; overlong forms and surrogates are not refused.
+bool validUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t extra = 0;
+        if (c >= 0x80) {
+            if ((c >> 5) == 0x6)
+                extra = 1;
+            else if ((c >> 4) == 0xE)
+                extra = 2;
+            else if ((c >> 3) == 0x1E)
+                extra = 3;
+            else
+                return false;
+        }
+        if (i + extra >= s.size() && extra > 0)
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
 
 class Reader {
 public:
@@ -96,11 +175,8 @@ private:
         if (!isIdentStart(peek()))
             fail(std::string("expected ") + what);
         const std::size_t start = pos_;
-        const char* p = text_.data() + pos_;
-        const char* const end = text_.data() + text_.size();
-        while (p != end && isIdentChar(*p))
-            ++p;
-        pos_ = static_cast<std::size_t>(p - text_.data());
+        while (!atEnd() && isIdentChar(text_[pos_]))
+            ++pos_;
         return text_.substr(start, pos_ - start);
     }
 
@@ -125,14 +201,13 @@ private:
         skipSpaces();
         node->className = std::string(identifier("a class name"));
         expectLineEnd();
-        if (!names_.insert(node->name)) {
+        if (!names_.insert(lower(node->name)).second) {
             current_ = node.get();
             fail("a component named '" + node->name + "' exists already");
         }
 
         const DefinitionNode* outer = current_;
         current_ = node.get();
-        OwnedNameSet seen; // filled only for components with many settings
         for (;;) {
             skipBlank();
             if (atEnd())
@@ -156,8 +231,9 @@ private:
                 identifier("a setting name after '.'");
             }
             property.name = std::string(text_.substr(mark, pos_ - mark)); // "Font.Height"
-            if (GivenBefore(node->properties, node->properties.size(), property.name, seen))
-                fail("the setting '" + property.name + "' is given twice");
+            for (const DefinitionProperty& given : node->properties)
+                if (sameIgnoringCase(given.name, property.name))
+                    fail("the setting '" + property.name + "' is given twice");
             skipSpaces();
             if (peek() != '=')
                 fail("expected '=' after '" + property.name + "'");
@@ -165,8 +241,6 @@ private:
             skipSpaces();
             property.value = readValue();
             expectLineEnd();
-            if (node->properties.empty())
-                node->properties.reserve(4); // most components have one to four settings
             node->properties.push_back(std::move(property));
         }
         current_ = outer;
@@ -236,7 +310,7 @@ private:
                 value.bytes = std::move(*bytes);
                 value.file = name;
             } else {
-                readBinary(value.bytes.held());
+                value.bytes = DefinitionBytes(readBinary());
             }
         } else {
             fail("expected a value");
@@ -247,25 +321,21 @@ private:
     std::string readString()
     {
         std::string out;
-        bool ascii = true;
         for (;;) {
             if (peek() == '\'') {
                 ++pos_;
                 for (;;) {
-                    // A run of plain characters at a time, up to the next quote.
-                    const std::size_t start = pos_;
-                    while (pos_ < text_.size() && text_[pos_] != '\'' && text_[pos_] != '\n') {
-                        ascii = ascii && static_cast<unsigned char>(text_[pos_]) < 0x80;
-                        ++pos_;
-                    }
-                    out.append(text_.data() + start, pos_ - start);
                     if (atEnd() || text_[pos_] == '\n')
                         fail("unterminated string");
-                    ++pos_; // the quote
-                    if (peek() != '\'')
+                    const char c = text_[pos_++];
+                    if (c != '\'') {
+                        out += c;
+                    } else if (peek() == '\'') {
+                        ++pos_; // two quotes make one
+                        out += c;
+                    } else {
                         break;
-                    ++pos_;
-                    out += '\'';
+                    }
                 }
             } else if (peek() == '#') {
                 ++pos_;
@@ -284,13 +354,14 @@ private:
             }
         }
         // Character codes make valid UTF-8 by themselves; quoted text must be valid as it is.
-        if (!ascii && !validUtf8(out))
+        if (!validUtf8(out))
             fail("a string that is not valid UTF-8");
         return out;
     }
 
-    void readBinary(std::vector<std::uint8_t>& bytes)
+    std::vector<std::uint8_t> readBinary()
     {
+        std::vector<std::uint8_t> bytes;
         int high = -1;
         for (;;) {
             if (atEnd())
@@ -322,6 +393,7 @@ private:
         }
         if (high >= 0)
             fail("binary data with an odd number of digits");
+        return bytes;
     }
 
     std::string_view text_;
@@ -331,7 +403,7 @@ private:
     std::size_t pos_ = 0;
     int line_ = 1;
     const DefinitionNode* current_ = nullptr;
-    NameSet names_{512};
+    NameSet names_; // every component's, lower-cased
 };
 
 } // namespace
@@ -354,8 +426,6 @@ DefinitionFiles FilesInFolders(std::vector<std::string> folders)
 
 Definition ReadDefinition(std::string_view text, std::string source, const DefinitionFiles& files)
 {
-    if (IsCompiledDefinition(text))
-        return ReadCompiledDefinition(text, std::move(source), files, false);
     Definition definition;
     definition.source = std::move(source);
     Reader reader(text, definition, files, false);
@@ -367,7 +437,7 @@ namespace {
 
 void collectNames(const DefinitionNode& node, NameSet& names)
 {
-    names.insert(node.name);
+    names.insert(lower(node.name));
     for (const auto& child : node.children)
         collectNames(*child, names);
 }
@@ -375,7 +445,7 @@ void collectNames(const DefinitionNode& node, NameSet& names)
 // An added component brings the names below it too: none may repeat one of the base.
 void addNames(const Definition& overlay, const DefinitionNode& node, NameSet& names)
 {
-    if (!names.insert(node.name))
+    if (!names.insert(lower(node.name)).second)
         FailDefinition(overlay, node, node.line,
                        "a component named '" + node.name + "' exists already");
     for (const auto& child : node.children)
@@ -415,33 +485,17 @@ void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amen
 
 } // namespace
 
-Definition ReadOverlayDefinition(std::string_view text, std::string source,
-                                 const DefinitionFiles& files)
+void ApplyOverlay(Definition& base, std::string_view text, std::string source,
+                  const DefinitionFiles& files)
 {
-    if (IsCompiledDefinition(text))
-        return ReadCompiledDefinition(text, std::move(source), files, true);
     Definition overlay;
     overlay.source = std::move(source);
     Reader reader(text, overlay, files, true);
     overlay.root = reader.readDocument();
-    return overlay;
-}
-
-void ApplyOverlay(Definition& base, std::string_view text, std::string source,
-                  const DefinitionFiles& files)
-{
-    ApplyOverlay(base, ReadOverlayDefinition(text, std::move(source), files));
-}
-
-void ApplyOverlay(Definition& base, Definition overlay)
-{
-    if (!overlay.root->inherited)
-        FailDefinition(overlay, *overlay.root, overlay.root->line,
-                       "an overlay starts with 'inherited'");
     if (overlay.root->name != base.root->name)
         FailDefinition(overlay, *overlay.root, overlay.root->line,
                        "the base is " + base.root->name + ", not " + overlay.root->name);
-    NameSet names(512);
+    NameSet names;
     collectNames(*base.root, names);
     amend(overlay, *base.root, *overlay.root, names);
 }

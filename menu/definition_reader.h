@@ -12,8 +12,8 @@
 namespace menu {
 
 // The bytes of a binary value: held by the value, or lent by a provider of files whose bytes
-// outlive every definition read from them (a program's compiled-in resources), so that large
-// files are not copied.
+// outlive every definition read from them (a program's resources, stored uncompressed), so that
+// large files such as the image list are not copied.
 class DefinitionBytes {
 public:
     DefinitionBytes() = default;
@@ -31,7 +31,6 @@ public:
     std::size_t size() const { return view().size(); }
     bool empty() const { return size() == 0; }
     bool lent() const { return isLent_; }
-    std::vector<std::uint8_t>& held() { return held_; }
     std::vector<std::uint8_t> copy() const { return {view().begin(), view().end()}; }
 
 private:
@@ -82,8 +81,7 @@ using DefinitionFiles = std::function<std::optional<DefinitionBytes>(const std::
 // not looked up, so a definition cannot reach outside them.
 DefinitionFiles FilesInFolders(std::vector<std::string> folders);
 
-// Reads a window definition: the compiled form (see definition_compiled.h) when `text` starts
-// with its signature, else the text form:
+// Reads a window definition in its text form:
 //   object Name: TClass
 //     Setting = 12 | -3 | 'text' | 'Fran'#231'ais' | Identifier | [a, b] | {0A1B...}
 //             | {file 'name'}
@@ -95,19 +93,13 @@ DefinitionFiles FilesInFolders(std::vector<std::string> folders);
 Definition ReadDefinition(std::string_view text, std::string source,
                           const DefinitionFiles& files = {});
 
-// Reads an overlay without applying it, in either form as for ReadDefinition: components may
-// be `inherited`, and the root must be.
-Definition ReadOverlayDefinition(std::string_view text, std::string source,
-                                 const DefinitionFiles& files = {});
-
 // Amends `base` with an overlay whose root is `inherited Name: TClass`, as the base's root is:
 // settings of an `inherited` component replace or join the base component's, `inherited`
 // children amend the base's children of that name, and `object` children are added last. The
-// overlay may be in either form.
+// overlay is read as strictly as ReadDefinition reads, and its added components' names may
+// repeat none of the base's.
 void ApplyOverlay(Definition& base, std::string_view text, std::string source,
                   const DefinitionFiles& files = {});
-// The same with an overlay already read.
-void ApplyOverlay(Definition& base, Definition overlay);
 
 // For the loaders of each component class: an error about one setting or component.
 [[noreturn]] void FailDefinition(const Definition& definition, const DefinitionNode& node, int line,

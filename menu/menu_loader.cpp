@@ -111,24 +111,9 @@ void loadChildren(const Definition& definition, const DefinitionNode& node, TMen
     }
 }
 
-// Each component as the walk reads it; one node per depth, reused for its siblings.
-void loadChildren(const Definition& definition, CompiledComponents& components,
-                  std::size_t count, const DefinitionNode& parentNode, int depth,
-                  TMenuItem& parent)
-{
-    if (count == 0)
-        return; // most records are leaves: no node to set up
-    DefinitionNode node;
-    parent.ReserveChildren(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t children = components.read(node, &parentNode, depth);
-        TMenuItem& child = parent.Add(loadItem(definition, node));
-        loadChildren(definition, components, children, node, depth + 1, child);
-    }
-}
+} // namespace
 
-std::string loadMenuSettings(const Definition& definition, const DefinitionNode& node,
-                             TMainMenu& menu)
+std::string LoadMainMenu(const Definition& definition, const DefinitionNode& node, TMainMenu& menu)
 {
     std::string images;
     for (const DefinitionProperty& property : node.properties) {
@@ -149,24 +134,7 @@ std::string loadMenuSettings(const Definition& definition, const DefinitionNode&
             setting.unknown();
         }
     }
-    return images;
-}
-
-} // namespace
-
-std::string LoadMainMenu(const Definition& definition, const DefinitionNode& node, TMainMenu& menu)
-{
-    std::string images = loadMenuSettings(definition, node, menu);
     loadChildren(definition, node, menu.Items());
-    return images;
-}
-
-std::string LoadMainMenu(const Definition& definition, const DefinitionNode& node,
-                         std::size_t items, CompiledComponents& components, int depth,
-                         TMainMenu& menu)
-{
-    std::string images = loadMenuSettings(definition, node, menu);
-    loadChildren(definition, components, items, node, depth + 1, menu.Items());
     return images;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "definition_compiled.h"
 #include "definition_reader.h"
 #include "main_menu.h"
 
@@ -12,11 +11,5 @@ namespace menu {
 // each set up and then added as the last child of its parent. Returns the name given in its
 // Images setting (empty if none), for the window to resolve among its components.
 std::string LoadMainMenu(const Definition& definition, const DefinitionNode& node, TMainMenu& menu);
-
-// The same in one pass over the compiled form: `node` holds the TMainMenu's header and settings
-// as `components` read them at `depth`, and its `items` come next in the walk. No tree is kept.
-std::string LoadMainMenu(const Definition& definition, const DefinitionNode& node,
-                         std::size_t items, CompiledComponents& components, int depth,
-                         TMainMenu& menu);
 
 } // namespace menu

@@ -12,8 +12,8 @@
 // The screen's logical DPI reaches the widgets as it is (Qt's own scaling off, as the programs
 // start); on the offscreen platform QT_FONT_DPI sets it. Fonts are fixed (DejaVu Sans, Fusion),
 // so that the pictures depend on nothing of the machine they are made on.
-#include "definition_reader.h"
 #include "form32.h"
+#include "form_contents.h"
 #include "menu_bar_sync.h"
 #include "shown_caption.h"
 
@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 #include <stdexcept>
 
 using menu::TMenuItem;
@@ -101,13 +103,22 @@ private:
 
 std::unique_ptr<app::TForm32> buildForm(bool& withImages)
 {
-    QFile file(QStringLiteral(":/TFORM32"));
-    if (!file.open(QIODevice::ReadOnly))
+    // As the program reads it: its definition, and its addition where it carries one.
+    const auto read = [](const QString& name) -> std::optional<std::string> {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll().toStdString();
+    };
+    const std::optional<std::string> text = read(QStringLiteral(":/TFORM32"));
+    if (!text)
         throw std::runtime_error("no resource TFORM32");
-    menu::Definition definition =
-        menu::ReadDefinition(file.readAll().toStdString(), "TFORM32", app::ResourceFiles());
-    // iconbench's definition carries its image list.
-    auto form = std::make_unique<app::TForm32>(definition);
+    const std::optional<std::string> overlayText = read(QStringLiteral(":/TFORM32.inherited"));
+    std::optional<app::FormOverlay> overlay;
+    if (overlayText)
+        overlay = app::FormOverlay{*overlayText, "TFORM32.inherited"};
+    auto form = std::make_unique<app::TForm32>(
+        app::ReadFormContents(*text, "TFORM32", app::ResourceFiles(), overlay));
     withImages = form->MenuImages() != nullptr;
     return form;
 }

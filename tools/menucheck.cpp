@@ -1,33 +1,135 @@
 // menucheck FILE...: prints the figures of each window definition's main menu and every broken
 // rule; exits with 1 when any definition has a problem, 2 when a file cannot be read.
+//
+// menucheck --load NAME --resource ALIAS=FILE... [--stamp STAMP]: loads the definition carried as
+// the resource NAME as a program that carries exactly those resources loads it at start-up
+// (app::ReadFormContents): the definition, amended by the resource NAME.inherited if there is
+// one, with the files they name among the resources. Errors name the files given, not the
+// aliases. An error is printed and ends it with 1, a file that cannot be read or written with 2;
+// a definition that loads writes STAMP. Figures and broken rules are not looked at: this is what
+// stops the build when a program could not load its definition.
 #include "definition_check.h"
+#include "form_contents.h"
 
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+std::optional<std::string> readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct Resource {
+    std::string path;
+    std::string bytes;
+};
+
+int loadAsProgram(int argc, char** argv)
+{
+    std::string name;
+    std::string stamp;
+    std::map<std::string, Resource, std::less<>> resources;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const std::string value = i + 1 < argc ? argv[++i] : "";
+        const std::size_t equals = value.find('=');
+        if (option == "--load" && !value.empty()) {
+            name = value;
+        } else if (option == "--stamp" && !value.empty()) {
+            stamp = value;
+        } else if (option == "--resource" && equals != std::string::npos) {
+            resources[value.substr(0, equals)].path = value.substr(equals + 1);
+        } else {
+            std::fprintf(stderr, "menucheck: bad option %s %s\n", option.c_str(), value.c_str());
+            return 2;
+        }
+    }
+    std::error_code ignored;
+    if (!stamp.empty())
+        std::filesystem::remove(stamp, ignored); // a definition that does not load leaves none
+    for (auto& [alias, resource] : resources) {
+        auto bytes = readFile(resource.path);
+        if (!bytes) {
+            std::fprintf(stderr, "menucheck: %s cannot be read\n", resource.path.c_str());
+            return 2;
+        }
+        resource.bytes = std::move(*bytes);
+    }
+
+    const auto definition = resources.find(name);
+    if (definition == resources.end()) {
+        std::fprintf(stderr, "menucheck: no resource %s\n", name.c_str());
+        return 1;
+    }
+    std::optional<app::FormOverlay> overlay;
+    if (const auto addition = resources.find(name + ".inherited"); addition != resources.end())
+        overlay = app::FormOverlay{addition->second.bytes, addition->second.path};
+    const menu::DefinitionFiles files =
+        [&resources](const std::string& file) -> std::optional<menu::DefinitionBytes> {
+        const auto found = resources.find(file);
+        if (found == resources.end())
+            return std::nullopt;
+        const std::string& bytes = found->second.bytes;
+        return menu::DefinitionBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    };
+    try {
+        app::ReadFormContents(definition->second.bytes, definition->second.path, files, overlay);
+    } catch (const std::exception& error) { // whatever would end the program's start
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+
+    if (!stamp.empty()) {
+        std::ofstream out(stamp, std::ios::trunc);
+        if (!out) {
+            std::fprintf(stderr, "menucheck: %s cannot be written\n", stamp.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DEFINITION...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DEFINITION...\n"
+                             "       %s --load NAME --resource ALIAS=FILE... [--stamp STAMP]\n",
+                     argv[0], argv[0]);
         return 2;
     }
+    if (std::string(argv[1]) == "--load")
+        return loadAsProgram(argc, argv);
     int status = 0;
     for (int i = 1; i < argc; ++i) {
-        std::ifstream file(argv[i], std::ios::binary);
-        if (!file) {
+        const auto text = readFile(argv[i]);
+        if (!text) {
             std::fprintf(stderr, "%s: cannot be read\n", argv[i]);
             return 2;
         }
-        std::stringstream text;
-        text << file.rdbuf();
         const std::string path = argv[i];
         // Files the definition names: beside it, or where the build stores the pictures.
         const std::size_t slash = path.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
         const menu::DefinitionReport report =
-            menu::CheckDefinition(text.str(), path.substr(slash + 1), 190,
+            menu::CheckDefinition(*text, path.substr(slash + 1), 190,
                                   menu::FilesInFolders({folder, BENCH_GENERATED_DIR}));
         if (argc > 2)
             std::cout << "== " << path << "\n";

@@ -3,12 +3,8 @@
 // (another exception, a crash, a broken model) escapes so that libFuzzer reports it.
 //
 // An input that starts with 'inherited' is also applied as an overlay to the real definition,
-// as iconbench applies its image list. What reads is compiled and read back, which must give the
-// same tree; and the main menus loaded in one pass from the compiled form (the programs' way)
-// must be the menus loaded from the tree. An input may be a compiled form itself.
-#include "compiled_definition_support.h"
+// as iconbench applies its image list.
 #include "definition_check.h"
-#include "definition_compiled.h"
 #include "definition_reader.h"
 #include "errors.h"
 #include "main_menu.h"
@@ -174,41 +170,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-namespace {
-
-// The tree and the one pass agree: both load, with the same records, or neither does.
-void compareWithOnePass(std::string_view compiled, const Definition* tree)
-{
-    std::vector<std::unique_ptr<TMainMenu>> fromTree;
-    std::vector<std::unique_ptr<TMainMenu>> onePass;
-    bool treeLoads = tree != nullptr;
-    try {
-        if (tree)
-            fromTree = compiled_support::LoadMainMenusFromTree(*tree);
-    } catch (const Exception&) {
-        treeLoads = false;
-    }
-    bool onePassLoads = true;
-    try {
-        onePass = compiled_support::LoadMainMenusOnePass(compiled, "fuzz.dfm", files);
-    } catch (const Exception&) {
-        onePassLoads = false;
-    }
-    if (treeLoads != onePassLoads)
-        broken(treeLoads ? "the tree loads and the one pass does not"
-                         : "the one pass loads and the tree does not");
-    if (!treeLoads)
-        return;
-    if (fromTree.size() != onePass.size())
-        broken("a different count of main menus in one pass");
-    for (std::size_t i = 0; i < fromTree.size(); ++i)
-        if (!compiled_support::FirstRecordDifference(fromTree[i]->Items(), onePass[i]->Items())
-                 .empty())
-            broken("a different menu in one pass");
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -222,13 +183,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             loadWindow(*read);
         } catch (const Exception&) {
         }
-        const std::string compiled = CompileDefinition(*read);
-        const Definition again = ReadDefinition(compiled, "fuzz.dfm", files);
-        if (!compiled_support::FirstDifference(*read->root, *again.root).empty())
-            broken("the compiled form gives another tree");
-        compareWithOnePass(compiled, &*read);
-    } else if (IsCompiledDefinition(text)) {
-        compareWithOnePass(text, nullptr);
     }
     if (startsWithInherited(text)) {
         try {

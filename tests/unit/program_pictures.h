@@ -2,9 +2,8 @@
 
 // What the picture tests share: each program's window built as the program builds it, and the
 // pixel checks of pictures in grabbed rows.
-#include "definition_compiled.h"
-#include "definition_reader.h"
 #include "form32.h"
+#include "form_contents.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -18,26 +17,29 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 enum class Program { Icon, Plain };
 Q_DECLARE_METATYPE(Program)
 
 // iconbench: the definition with the program's addition that binds the image list; plainbench:
-// the definition alone. Compiled and loaded in one pass, as the programs carry and load it.
+// the definition alone. Read and loaded as the programs do at start-up.
 inline std::unique_ptr<app::TForm32> BuildProgramWindow(Program program,
                                                         const std::string& definitionText)
 {
-    menu::Definition definition =
-        menu::ReadDefinition(definitionText, "form32.dfm", app::ResourceFiles());
+    std::optional<app::FormOverlay> overlay;
+    QByteArray overlayText;
     if (program == Program::Icon) {
-        QFile overlay(QStringLiteral(":/TFORM32.inherited"));
-        if (!overlay.open(QIODevice::ReadOnly))
+        QFile file(QStringLiteral(":/TFORM32.inherited"));
+        if (!file.open(QIODevice::ReadOnly))
             qFatal("no overlay resource");
-        menu::ApplyOverlay(definition, overlay.readAll().toStdString(), "TFORM32.inherited",
-                           app::ResourceFiles());
+        overlayText = file.readAll();
+        overlay = app::FormOverlay{std::string_view(overlayText.constData(),
+                                                    static_cast<std::size_t>(overlayText.size())),
+                                   "TFORM32.inherited"};
     }
-    auto form = std::make_unique<app::TForm32>(app::LoadCompiledFormContents(
-        menu::CompileDefinition(definition), "form32.dfm", app::ResourceFiles()));
+    auto form = std::make_unique<app::TForm32>(
+        app::ReadFormContents(definitionText, "form32.dfm", app::ResourceFiles(), overlay));
     if ((program == Program::Icon) != (form->MainMenu1().Images() != nullptr))
         qFatal("the image list is bound in the wrong program");
     return form;

@@ -78,7 +78,8 @@ void TestAccessibleRows::initTestCase()
 
 void TestAccessibleRows::init()
 {
-    form_ = std::make_unique<app::TForm32>(text_.toStdString(), "form32.dfm");
+    form_ = std::make_unique<app::TForm32>(
+        app::ReadFormContents(text_.toStdString(), "form32.dfm", app::ResourceFiles()));
 }
 
 void TestAccessibleRows::cleanup()

@@ -1,5 +1,6 @@
-// The definition check on small broken definitions, one broken rule each, and the menucheck tool's
-// exit status and report on a broken fixture, a missing file and the real definition.
+// The definition check on small broken definitions, one broken rule each, the menucheck tool's
+// exit status and report on a broken fixture, a missing file and the real definition, and its
+// --load mode, which stops the build exactly when a program could not load its definition.
 #include "definition_check.h"
 
 #include <QtTest>
@@ -35,6 +36,12 @@ const QByteArray kDuplicateShortCut = R"(
     end
 )";
 
+QByteArray fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestDefinitionCheck : public QObject {
@@ -45,6 +52,8 @@ private slots:
     void brokenRule();
     void menucheckExitStatus_data();
     void menucheckExitStatus();
+    void loadAsProgram_data();
+    void loadAsProgram();
 };
 
 void TestDefinitionCheck::brokenRule_data()
@@ -212,6 +221,73 @@ void TestDefinitionCheck::menucheckExitStatus()
     const QString out = QString::fromUtf8(check.readAllStandardOutput());
     QVERIFY2(out.contains(output), qPrintable(out));
     QCOMPARE(check.exitCode(), exitCode);
+}
+
+void TestDefinitionCheck::loadAsProgram_data()
+{
+    QTest::addColumn<QByteArray>("text");   // the definition; empty: the real one
+    QTest::addColumn<bool>("addition");     // iconbench's addition carried
+    QTest::addColumn<QStringList>("files"); // the generated files carried
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error"); // the end of standard error; empty: nothing written
+
+    const QStringList plain{"key.bmp", "expandall.bmp", "collapseall.bmp", "MAINICON.ico"};
+    const QStringList icons = plain + QStringList{"menuimages.il"};
+    QTest::newRow("iconbench's resources") << QByteArray() << true << icons << 0 << QString();
+    QByteArray misspelled = fileText(BENCH_DEFINITION_FILE);
+    misspelled.replace(misspelled.indexOf("Visible = False"), 7, "Visibel");
+    QTest::newRow("a misspelled setting")
+        << misspelled << false << plain << 1
+        << "fixture.dfm, line 37, Form32.MainMenu1.File1.Reopenproject1.MRU1: unknown setting "
+           "'Visibel' for class TMenuItem";
+    // Found by the figures' check, no obstacle to loading.
+    QTest::newRow("a broken rule alone")
+        << "object Form32: TForm32\n  Menu = MainMenu1\n  object MainMenu1: TMainMenu\n" +
+               kDuplicateShortCut + "  end\nend\n"
+        << false << plain << 0 << QString();
+    QTest::newRow("the addition without the image list")
+        << QByteArray() << true << plain << 1
+        << "menuimages.dfm, line 8, Form32.MenuImages: the file 'menuimages.il' is not there";
+    QTest::newRow("a resource that cannot be read")
+        << QByteArray() << false << QStringList{"nonexistent.bmp"} << 2 << QString();
+}
+
+void TestDefinitionCheck::loadAsProgram()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, addition);
+    QFETCH(QStringList, files);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString definition = BENCH_DEFINITION_FILE;
+    if (!text.isEmpty()) {
+        definition = dir.filePath("fixture.dfm");
+        QFile fixture(definition);
+        QVERIFY(fixture.open(QIODevice::WriteOnly));
+        fixture.write(text);
+    }
+    QStringList arguments{"--load", "TFORM32", "--resource", "TFORM32=" + definition};
+    if (addition)
+        arguments << "--resource" << QStringLiteral("TFORM32.inherited=" BENCH_IMAGE_OVERLAY_FILE);
+    for (const QString& file : files)
+        arguments << "--resource" << file + "=" BENCH_GENERATED_DIR "/" + file;
+    // The stamp of an earlier build: a definition that no longer loads must not leave it.
+    const QString stamp = dir.filePath("loads.stamp");
+    QVERIFY(QFile(stamp).open(QIODevice::WriteOnly));
+    arguments << "--stamp" << stamp;
+
+    QProcess check;
+    check.start(MENUCHECK_BINARY, arguments);
+    QVERIFY(check.waitForFinished(10000));
+    QCOMPARE(check.exitStatus(), QProcess::NormalExit);
+    const QString errors = QString::fromUtf8(check.readAllStandardError()).trimmed();
+    QCOMPARE(check.exitCode(), exitCode);
+    if (exitCode != 2)
+        QVERIFY2(error.isEmpty() ? errors.isEmpty() : errors.endsWith(error), qPrintable(errors));
+    QCOMPARE(QFile::exists(stamp), exitCode == 0);
 }
 
 QTEST_GUILESS_MAIN(TestDefinitionCheck)

@@ -1,11 +1,10 @@
 // The main window built from the real definition on the offscreen platform: hidden at its final
-// size, the client area and font at 96 DPI, the errors of a definition it cannot build, and the
-// order in which its parts go.
+// size, the client area and font at 96 DPI, the errors of a definition it cannot build, the
+// addition that binds the image list, and the order in which its parts go.
 #include "command_ids.h"
-#include "compiled_definition_support.h"
-#include "definition_compiled.h"
 #include "errors.h"
 #include "form32.h"
+#include "form_contents.h"
 #include "image_list.h"
 #include "menu_bar_sync.h"
 
@@ -23,10 +22,15 @@ private slots:
     void clientAreaAtDesignDensity();
     void definitionErrors_data();
     void definitionErrors();
-    void onePassGivesTheSameContents();
+    void imageListAddition();
     void bindingGoesBeforeTheMenu();
 
 private:
+    app::FormContents contents(const QString& text) const
+    {
+        return app::ReadFormContents(text.toStdString(), "form32.dfm", app::ResourceFiles());
+    }
+
     QString text_;
 };
 
@@ -39,7 +43,7 @@ void TestForm32::initTestCase()
 
 void TestForm32::builtHidden()
 {
-    app::TForm32 form(text_.toStdString(), "form32.dfm");
+    app::TForm32 form(contents(text_));
     QVERIFY(!form.isVisible());
     QCOMPARE(form.objectName(), QString("Form32"));
     QCOMPARE(form.windowTitle(), QString("Form32"));
@@ -55,7 +59,7 @@ void TestForm32::builtHidden()
 
 void TestForm32::clientAreaAtDesignDensity()
 {
-    app::TForm32 form(text_.toStdString(), "form32.dfm");
+    app::TForm32 form(contents(text_));
     QCOMPARE(form.TargetDpi(), 96);
     const QSize built = form.size();
     form.show();
@@ -127,53 +131,51 @@ void TestForm32::definitionErrors()
     QString text = text_;
     QVERIFY(text.contains(find));
     text.replace(find, replace);
-    QString what;
     try {
-        app::TForm32 form(text.toStdString(), "form32.dfm");
+        contents(text);
         QFAIL("no error");
     } catch (const menu::EReadError& error) {
-        what = QString::fromStdString(error.what());
+        const QString what = QString::fromStdString(error.what());
         QVERIFY2(what.startsWith("form32.dfm, "), qPrintable(what));
         QVERIFY2(what.contains(where + ": "), qPrintable(what));
         QVERIFY2(what.endsWith(": " + message), qPrintable(what));
     }
-    // As the programs read it: compiled at build time (where an error of the text stops the
-    // build), then loaded in one pass. The same error, whichever of the two finds it.
-    try {
-        const std::string compiled = menu::CompileDefinition(
-            menu::ReadDefinition(text.toStdString(), "form32.dfm", app::ResourceFiles()));
-        app::LoadCompiledFormContents(compiled, "form32.dfm", app::ResourceFiles());
-        QFAIL("no error in one pass");
-    } catch (const menu::EReadError& error) {
-        QCOMPARE(QString::fromStdString(error.what()), what);
-    }
 }
 
-void TestForm32::onePassGivesTheSameContents()
+// iconbench's addition binds the image list to the main menu; an error in it names the addition.
+void TestForm32::imageListAddition()
 {
-    const menu::Definition definition =
-        menu::ReadDefinition(text_.toStdString(), "form32.dfm", app::ResourceFiles());
-    const app::FormContents fromTree = app::LoadFormContents(definition);
-    const app::FormContents onePass = app::LoadCompiledFormContents(
-        menu::CompileDefinition(definition), "form32.dfm", app::ResourceFiles());
-    QCOMPARE(onePass.name, fromTree.name);
-    QVERIFY(onePass.settings == fromTree.settings);
-    QCOMPARE(compiled_support::FirstRecordDifference(fromTree.mainMenu->Items(),
-                                                     onePass.mainMenu->Items()),
-             std::string());
-    QVERIFY(!onePass.menuImages && !fromTree.menuImages);
+    QFile file(BENCH_IMAGE_OVERLAY_FILE);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::string overlay = file.readAll().toStdString();
+    const menu::DefinitionFiles files = menu::FilesInFolders({BENCH_GENERATED_DIR});
 
-    // And the window the programs build from it.
-    app::TForm32 form(app::LoadCompiledFormContents(menu::CompileDefinition(definition),
-                                                    "form32.dfm", app::ResourceFiles()));
-    QCOMPARE(form.menuBar()->actions().size(), 9);
-    QCOMPARE(form.Settings().clientWidth, 781);
+    const app::FormContents withImages = app::ReadFormContents(
+        text_.toStdString(), "form32.dfm", files, app::FormOverlay{overlay, "TFORM32.inherited"});
+    QVERIFY(withImages.menuImages);
+    QCOMPARE(withImages.menuImages->name, std::string("MenuImages"));
+    QCOMPARE(withImages.menuImages->Count(), 190);
+    QCOMPARE(withImages.mainMenu->Images(), withImages.menuImages.get());
+    const app::FormContents plain = app::ReadFormContents(text_.toStdString(), "form32.dfm", files);
+    QVERIFY(!plain.menuImages && !plain.mainMenu->Images());
+
+    std::string broken = overlay;
+    broken.replace(broken.find("Images = MenuImages"), 19, "Images = MenuImages x");
+    try {
+        app::ReadFormContents(text_.toStdString(), "form32.dfm", files,
+                              app::FormOverlay{broken, "TFORM32.inherited"});
+        QFAIL("no error");
+    } catch (const menu::EReadError& error) {
+        QCOMPARE(QString::fromStdString(error.what()),
+                 QString("TFORM32.inherited, line 3, Form32.MainMenu1: unexpected 'x' at the "
+                         "end of the line"));
+    }
 }
 
 void TestForm32::bindingGoesBeforeTheMenu()
 {
     // The binding is told nothing once its menu is gone: the menu's records must outlive it.
-    auto form = std::make_unique<app::TForm32>(text_.toStdString(), "form32.dfm");
+    auto form = std::make_unique<app::TForm32>(contents(text_));
     const std::uint16_t save = form->FindComponent("Save1")->Command();
     bool menuAliveAtBindingEnd = false;
     connect(&form->Sync(), &QObject::destroyed, this, [&menuAliveAtBindingEnd, save] {

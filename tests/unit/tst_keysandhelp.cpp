@@ -156,7 +156,8 @@ void TestKeysAndHelp::cleanupTestCase()
 
 void TestKeysAndHelp::init()
 {
-    form_ = std::make_unique<app::TForm32>(text_.toStdString(), "form32.dfm");
+    form_ = std::make_unique<app::TForm32>(
+        app::ReadFormContents(text_.toStdString(), "form32.dfm", app::ResourceFiles()));
     application_->ConnectForm(*form_);
     form_->show();
     QApplication::setActiveWindow(form_.get());

@@ -85,7 +85,8 @@ void TestMenuBinding::initTestCase()
 
 void TestMenuBinding::init()
 {
-    form_ = std::make_unique<app::TForm32>(text_.toStdString(), "form32.dfm");
+    form_ = std::make_unique<app::TForm32>(
+        app::ReadFormContents(text_.toStdString(), "form32.dfm", app::ResourceFiles()));
 }
 
 void TestMenuBinding::cleanup()

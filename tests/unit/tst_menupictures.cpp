@@ -13,7 +13,6 @@
 // QT_FONT_DPI=144. Set BENCH_PICTURES_DUMP to a folder to keep the grabbed rows as PNG files.
 #include "application_icon.h"
 #include "bench_menu.h"
-#include "definition_compiled.h"
 #include "definition_reader.h"
 #include "form32.h"
 #include "image_list.h"

@@ -203,13 +203,15 @@ void TestMonkey::initTestCase()
 
     QFile file(BENCH_DEFINITION_FILE);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    menu::Definition definition =
-        menu::ReadDefinition(file.readAll().toStdString(), "form32.dfm", app::ResourceFiles());
+    const QByteArray text = file.readAll();
     QFile overlay(QStringLiteral(":/TFORM32.inherited"));
     QVERIFY(overlay.open(QIODevice::ReadOnly));
-    menu::ApplyOverlay(definition, overlay.readAll().toStdString(), "TFORM32.inherited",
-                       app::ResourceFiles());
-    form_ = std::make_unique<app::TForm32>(definition);
+    const QByteArray overlayText = overlay.readAll();
+    form_ = std::make_unique<app::TForm32>(app::ReadFormContents(
+        text.toStdString(), "form32.dfm", app::ResourceFiles(),
+        app::FormOverlay{std::string_view(overlayText.constData(),
+                                          static_cast<std::size_t>(overlayText.size())),
+                         "TFORM32.inherited"}));
     application_->ConnectForm(*form_);
     QVERIFY(form_->MainMenu1().Images());
     form_->show();
