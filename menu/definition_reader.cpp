@@ -15,11 +15,29 @@ std::string DefinitionNode::path() const
     return parent ? parent->path() + "." + name : name;
 }
 
+namespace {
+
+[[noreturn]] void fail(const std::string& source, const DefinitionNode& node, int line,
+                       const std::string& message)
+{
+    throw EReadError(source + ", line " + std::to_string(line) + ", " + node.path() + ": " +
+                     message);
+}
+
+} // namespace
+
 void FailDefinition(const Definition& definition, const DefinitionNode& node, int line,
                     const std::string& message)
 {
-    throw EReadError(definition.source + ", line " + std::to_string(line) + ", " + node.path() +
-                     ": " + message);
+    fail(node.source.empty() ? definition.source : node.source, node, line, message);
+}
+
+void FailSetting(const Definition& definition, const DefinitionNode& node,
+                 const DefinitionProperty& property, const std::string& message)
+{
+    if (property.source.empty())
+        FailDefinition(definition, node, property.line, message);
+    fail(property.source, node, property.line, message);
 }
 
 namespace {
@@ -452,6 +470,16 @@ void addNames(const Definition& overlay, const DefinitionNode& node, NameSet& na
         addNames(overlay, *child, names);
 }
 
+// An added component and everything in it came from the overlay.
+void markSource(DefinitionNode& node, const std::string& source)
+{
+    node.source = source;
+    for (DefinitionProperty& property : node.properties)
+        property.source = source;
+    for (auto& child : node.children)
+        markSource(*child, source);
+}
+
 void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amendment,
            NameSet& names)
 {
@@ -459,6 +487,7 @@ void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amen
         FailDefinition(overlay, amendment, amendment.line,
                        "the base's " + base.name + " is a " + base.className);
     for (DefinitionProperty& property : amendment.properties) {
+        property.source = overlay.source;
         auto same =
             std::find_if(base.properties.begin(), base.properties.end(),
                          [&](const DefinitionProperty& p) { return p.name == property.name; });
@@ -477,6 +506,7 @@ void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amen
             amend(overlay, **match, *child, names);
         } else {
             addNames(overlay, *child, names);
+            markSource(*child, overlay.source);
             child->parent = &base;
             base.children.push_back(std::move(child));
         }

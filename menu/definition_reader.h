@@ -54,6 +54,7 @@ struct DefinitionProperty {
     std::string name; // dotted for nested settings: "Font.Height"
     DefinitionValue value;
     int line = 0;
+    std::string source; // set when an overlay gave the setting: the overlay's name
 };
 
 // One named component with its settings, in stored order, and its owned components.
@@ -62,6 +63,7 @@ struct DefinitionNode {
     std::string className;
     int line = 0;
     bool inherited = false; // in an overlay: a component of the base, to be amended
+    std::string source;     // set when an overlay added the component: the overlay's name
     const DefinitionNode* parent = nullptr;
     std::vector<DefinitionProperty> properties;
     std::vector<std::unique_ptr<DefinitionNode>> children;
@@ -101,9 +103,13 @@ Definition ReadDefinition(std::string_view text, std::string source,
 void ApplyOverlay(Definition& base, std::string_view text, std::string source,
                   const DefinitionFiles& files = {});
 
-// For the loaders of each component class: an error about one setting or component.
+// For the loaders of each component class: an error about a component, at `line` of the text it
+// came from (the definition's, or the overlay's that added it).
 [[noreturn]] void FailDefinition(const Definition& definition, const DefinitionNode& node, int line,
                                  const std::string& message);
+// An error about one setting of a component, at its line of the text that gave it.
+[[noreturn]] void FailSetting(const Definition& definition, const DefinitionNode& node,
+                              const DefinitionProperty& property, const std::string& message);
 
 inline constexpr int kMaxDefinitionDepth = 32;
 

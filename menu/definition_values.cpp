@@ -4,7 +4,7 @@ namespace menu {
 
 void SettingReader::fail(const std::string& message) const
 {
-    FailDefinition(definition_, node_, property_.line, message);
+    FailSetting(definition_, node_, property_, message);
 }
 
 void SettingReader::unknown() const

@@ -159,16 +159,34 @@ void TestForm32::imageListAddition()
     const app::FormContents plain = app::ReadFormContents(text_.toStdString(), "form32.dfm", files);
     QVERIFY(!plain.menuImages && !plain.mainMenu->Images());
 
-    std::string broken = overlay;
-    broken.replace(broken.find("Images = MenuImages"), 19, "Images = MenuImages x");
-    try {
-        app::ReadFormContents(text_.toStdString(), "form32.dfm", files,
-                              app::FormOverlay{broken, "TFORM32.inherited"});
-        QFAIL("no error");
-    } catch (const menu::EReadError& error) {
-        QCOMPARE(QString::fromStdString(error.what()),
-                 QString("TFORM32.inherited, line 3, Form32.MainMenu1: unexpected 'x' at the "
-                         "end of the line"));
+    // Whether the reader or a component's loader finds it, on a setting the addition gives to a
+    // component of the definition or on a component it adds.
+    const struct {
+        const char* find;
+        const char* replace;
+        const char* error;
+    } errors[] = {
+        {"Images = MenuImages", "Images = MenuImages x",
+         "line 3, Form32.MainMenu1: unexpected 'x' at the end of the line"},
+        {"Images = MenuImages", "Imagez = MenuImages",
+         "line 3, Form32.MainMenu1: unknown setting 'Imagez' for class TMainMenu"},
+        {"Left = 397", "Left = 99999",
+         "line 6, Form32.MenuImages: 'Left' must lie between -32768 and 32767, not 99999"},
+        {"    Bitmap = {file 'menuimages.il'}\n", "",
+         "line 5, Form32.MenuImages: an image list without its images"},
+    };
+    for (const auto& error : errors) {
+        std::string broken = overlay;
+        QVERIFY(broken.find(error.find) != std::string::npos);
+        broken.replace(broken.find(error.find), std::string(error.find).size(), error.replace);
+        try {
+            app::ReadFormContents(text_.toStdString(), "form32.dfm", files,
+                                  app::FormOverlay{broken, "TFORM32.inherited"});
+            QFAIL("no error");
+        } catch (const menu::EReadError& thrown) {
+            QCOMPARE(QString::fromStdString(thrown.what()),
+                     QString("TFORM32.inherited, ") + error.error);
+        }
     }
 }
 
