@@ -286,7 +286,7 @@ QString AccessibleMenuRow::keyBinding() const
         .toString(QKeySequence::NativeText);
 }
 
-void NotifySubmenuShown(QMenu& menu)
+void notifySubmenuShown(QMenu& menu)
 {
     QAccessible::State changed;
     changed.expanded = true;
@@ -295,7 +295,7 @@ void NotifySubmenuShown(QMenu& menu)
     QAccessible::updateAccessibility(&event);
 }
 
-void InstallAccessibleMenuRows()
+void installAccessibleMenuRows()
 {
     static const bool installed = [] {
         QAccessible::installFactory(MenuRowFactory);

@@ -58,10 +58,10 @@ private:
 
 // Tells assistive technology that the entry of `menu` has been expanded or collapsed: its menu has
 // just been shown or hidden.
-void NotifySubmenuShown(QMenu& menu);
+void notifySubmenuShown(QMenu& menu);
 
 // Makes Qt's menus ask for AccessibleMenuRow for the rows of bench menus. Once per process, before
 // any window shows.
-void InstallAccessibleMenuRows();
+void installAccessibleMenuRows();
 
 } // namespace app

@@ -22,7 +22,7 @@ namespace app {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    title_ = TitleFromFileName(applicationFilePath().toStdString());
+    title_ = titleFromFileName(applicationFilePath().toStdString());
     // The window's class on X11 names the program, however it was started (a path, a link).
     setApplicationName(applicationFilePath().section(QLatin1Char('/'), -1));
     // One look on every desktop: the drawing of rows is measured against it.
@@ -30,7 +30,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false); // the main window's close procedure decides
     altF4Closes_ = new AltF4Closes(this);
     installEventFilter(altF4Closes_);
-    InstallKeyNames();
+    installKeyNames();
     // The application's icon, before any window exists.
     windowIcon_ = new WindowIcon(this);
 }
@@ -41,17 +41,17 @@ TApplication::~TApplication()
     mainForm_.reset();
 }
 
-void TApplication::SetHint(const std::string& hint)
+void TApplication::setHint(const std::string& hint)
 {
     if (hint == hint_)
         return;
     hint_ = hint;
-    Trace("hint " + hint_);
+    trace("hint " + hint_);
 }
 
-TForm32& TApplication::CreateForm(const QString& resource)
+TForm32& TApplication::createForm(const QString& resource)
 {
-    const auto text = ReadResource(resource);
+    const auto text = readResource(resource);
     if (!text)
         throw menu::EResNotFound("Resource TForm32 not found");
     const auto view = [](const QByteArray& bytes) {
@@ -59,72 +59,72 @@ TForm32& TApplication::CreateForm(const QString& resource)
     };
     const std::string source = resource.mid(resource.lastIndexOf('/') + 1).toStdString();
     // A program's own addition to the shared window (iconbench: the image list), if it has one.
-    const auto overlay = ReadResource(resource + QStringLiteral(".inherited"));
+    const auto overlay = readResource(resource + QStringLiteral(".inherited"));
     std::optional<FormOverlay> addition;
     if (overlay)
         addition = FormOverlay{view(overlay->bytes), source + ".inherited"};
-    FormContents contents = ReadFormContents(view(text->bytes), source, ResourceFiles(), addition);
+    FormContents contents = readFormContents(view(text->bytes), source, resourceFiles(), addition);
     mainForm_ = std::make_unique<TForm32>(std::move(contents));
-    ConnectForm(*mainForm_);
+    connectForm(*mainForm_);
     return *mainForm_;
 }
 
-void TApplication::ConnectForm(TForm32& form)
+void TApplication::connectForm(TForm32& form)
 {
-    connect(&form.Hints(), &MenuHints::hintChanged, this, &TApplication::SetHint);
-    connect(&form.HelpRequests(), &MenuHelpRequests::helpRequested, this,
+    connect(&form.hints(), &MenuHints::hintChanged, this, &TApplication::setHint);
+    connect(&form.helpRequests(), &MenuHelpRequests::helpRequested, this,
             [this](std::int32_t context) {
                 try {
-                    HelpContext(context);
+                    helpContext(context);
                 } catch (...) {
-                    ReportError(std::current_exception());
+                    reportError(std::current_exception());
                 }
             });
     altF4Closes_->setMainWindow(&form);
     blockedCloseRequests_.install(*this, form);
 }
 
-void TApplication::HelpContext(std::int32_t context)
+void TApplication::helpContext(std::int32_t context)
 {
     lastHelpContext_ = context;
-    Trace("help " + std::to_string(context));
+    trace("help " + std::to_string(context));
     throw menu::EHelpError(menu::kNoHelpInstalled);
 }
 
-int TApplication::Run()
+int TApplication::run()
 {
     if (mainForm_) {
-        windowIcon_->CompleteAfterFirstFrame(*mainForm_);
+        windowIcon_->completeAfterFirstFrame(*mainForm_);
         mainForm_->show();
     }
     return exec();
 }
 
-void TApplication::Terminate()
+void TApplication::terminate()
 {
     quit();
 }
 
-void TApplication::ShowMessageBox(const std::string& text)
+void TApplication::showMessageBox(const std::string& text)
 {
     QWidget* parent = activeWindow() ? activeWindow() : mainForm_.get();
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
                     QString::fromStdString(text), QMessageBox::Ok, parent);
     box.setObjectName("ErrorBox");
-    Trace("error " + text);
+    trace("error " + text);
     box.exec();
 }
 
-void TApplication::ReportError(std::exception_ptr error)
+void TApplication::reportError(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const menu::EAbort&) {
         // the silent kind: no box
     } catch (const std::exception& known) {
-        ShowMessageBox(ErrorBoxText(known.what()));
+        showMessageBox(errorBoxText(known.what()));
     } catch (...) {
-        ShowMessageBox(ErrorBoxText("Unknown error"));
+        showMessageBox(errorBoxText("Unknown error"));
     }
 }
 

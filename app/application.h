@@ -21,34 +21,34 @@ public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
-    const std::string& Title() const { return title_; }
-    const std::string& Hint() const { return hint_; }
-    void SetHint(const std::string& hint);
+    const std::string& title() const { return title_; }
+    const std::string& hint() const { return hint_; }
+    void setHint(const std::string& hint);
 
     // Creates the main window from the named definition resource, amended by the resource of
-    // that name plus ".inherited" if the program carries one (see ReadFormContents). Throws if it
+    // that name plus ".inherited" if the program carries one (see readFormContents). Throws if it
     // cannot.
-    TForm32& CreateForm(const QString& resource);
-    TForm32* MainForm() const { return mainForm_.get(); }
+    TForm32& createForm(const QString& resource);
+    TForm32* mainForm() const { return mainForm_.get(); }
 
     // Shows the main window and runs the loop until the application terminates.
-    int Run();
-    void Terminate();
+    int run();
+    void terminate();
 
     // Asks for help on a context number. No help viewer is registered: this always throws
     // EHelpError, which the error report shows.
-    void HelpContext(std::int32_t context);
-    std::int32_t LastHelpContext() const { return lastHelpContext_; }
+    void helpContext(std::int32_t context);
+    std::int32_t lastHelpContext() const { return lastHelpContext_; }
 
     // The error report: shows the error in a modal box captioned with the title; the silent kind
     // is dropped. The slots and handlers of ours that can raise one of the system's errors hand
     // it here, so that no exception crosses Qt's code; the event loop goes on.
-    void ReportError(std::exception_ptr error);
-    void ShowMessageBox(const std::string& text);
+    void reportError(std::exception_ptr error);
+    void showMessageBox(const std::string& text);
 
     // Takes the hints and help requests of the window's menu, and closes the window on Alt+F4 and
-    // on a close request that a modal box blocks. CreateForm does it for the window it creates.
-    void ConnectForm(TForm32& form);
+    // on a close request that a modal box blocks. createForm does it for the window it creates.
+    void connectForm(TForm32& form);
 
 private:
     std::string title_;

@@ -44,13 +44,13 @@ void BenchMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* act
 void BenchMenu::showEvent(QShowEvent* event)
 {
     QMenu::showEvent(event);
-    NotifySubmenuShown(*this);
+    notifySubmenuShown(*this);
 }
 
 void BenchMenu::hideEvent(QHideEvent* event)
 {
     QMenu::hideEvent(event);
-    NotifySubmenuShown(*this);
+    notifySubmenuShown(*this);
 }
 
 } // namespace app

@@ -4,7 +4,7 @@
 
 namespace app {
 
-int ScaleForDpi(int value, int targetDpi, int designDpi)
+int scaleForDpi(int value, int targetDpi, int designDpi)
 {
     if (designDpi <= 0 || targetDpi == designDpi)
         return value;
@@ -15,7 +15,7 @@ int ScaleForDpi(int value, int targetDpi, int designDpi)
     return static_cast<int>(rounded);
 }
 
-int NearestScreen(const QList<QRect>& screens, QPoint point)
+int nearestScreen(const QList<QRect>& screens, QPoint point)
 {
     int nearest = -1;
     std::int64_t best = 0;

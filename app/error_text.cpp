@@ -4,7 +4,7 @@
 
 namespace app {
 
-std::string ErrorBoxText(const std::string& message)
+std::string errorBoxText(const std::string& message)
 {
     // Bytes of a multi-byte UTF-8 character are all above '.', as the character itself is.
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
@@ -12,7 +12,7 @@ std::string ErrorBoxText(const std::string& message)
     return message;
 }
 
-std::string TitleFromFileName(const std::string& path)
+std::string titleFromFileName(const std::string& path)
 {
     QString name =
         QString::fromStdString(path).section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
@@ -23,13 +23,13 @@ std::string TitleFromFileName(const std::string& path)
     return name.toStdString();
 }
 
-std::string StartupFailureText(const std::string& module, const std::string& errorClass,
+std::string startupFailureText(const std::string& module, const std::string& errorClass,
                                const std::string& message)
 {
-    return "Exception " + errorClass + " in module " + module + ".\n" + ErrorBoxText(message);
+    return "Exception " + errorClass + " in module " + module + ".\n" + errorBoxText(message);
 }
 
-std::string NoDisplayText(const std::string& module, const char* display,
+std::string noDisplayText(const std::string& module, const char* display,
                           const char* waylandDisplay, const char* platform)
 {
     const auto named = [](const char* variable, const char* value) {

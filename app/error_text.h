@@ -6,20 +6,20 @@ namespace app {
 
 // The text of an error box: the message, with "." appended when its last character comes after
 // the full stop in character code order.
-std::string ErrorBoxText(const std::string& message);
+std::string errorBoxText(const std::string& message);
 
 // The application's title from the running file's name: no directory, cut at the first ".",
 // every character but the first in lower case (Unicode's lower case, not ASCII's alone).
-std::string TitleFromFileName(const std::string& path);
+std::string titleFromFileName(const std::string& path);
 
 // The text of the box shown when the main window cannot be created.
-std::string StartupFailureText(const std::string& module, const std::string& errorClass,
+std::string startupFailureText(const std::string& module, const std::string& errorClass,
                                const std::string& message);
 
 // What a program says on standard error when it cannot open any display: the values of the
 // variables that name one (DISPLAY, WAYLAND_DISPLAY; null when unset) and the platform asked for
 // (QT_QPA_PLATFORM; null when unset).
-std::string NoDisplayText(const std::string& module, const char* display,
+std::string noDisplayText(const std::string& module, const char* display,
                           const char* waylandDisplay, const char* platform);
 
 } // namespace app

@@ -5,13 +5,13 @@
 
 namespace app {
 
-void WarmUpFontDatabase()
+void warmUpFontDatabase()
 {
     // Every function of QFontDatabase is thread-safe; any of them fills the database once.
     QFontDatabase::families();
 }
 
-FontDatabaseWarmUp::FontDatabaseWarmUp() : thread_(WarmUpFontDatabase) {}
+FontDatabaseWarmUp::FontDatabaseWarmUp() : thread_(warmUpFontDatabase) {}
 
 void FontDatabaseWarmUp::finish()
 {

@@ -26,6 +26,6 @@ private:
 };
 
 // What the thread runs; named so that profiles can tell it apart.
-void WarmUpFontDatabase();
+void warmUpFontDatabase();
 
 } // namespace app

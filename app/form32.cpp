@@ -30,7 +30,7 @@ static int screenDpiNear(QPoint point)
     QList<QRect> areas;
     for (const QScreen* screen : screens)
         areas.append(screen->geometry());
-    const int nearest = NearestScreen(areas, point);
+    const int nearest = nearestScreen(areas, point);
     return nearest >= 0 ? static_cast<int>(std::lround(screens[nearest]->logicalDotsPerInch()))
                         : kDesignPixelsPerInch;
 }
@@ -48,13 +48,13 @@ TForm32::TForm32(FormContents contents)
     // (Left + 1, Top + 1); Left and Top do not place the window.
     targetDpi_ = screenDpiNear(QPoint(settings_.left + 1, settings_.top + 1));
     const int dpi = settings_.pixelsPerInch;
-    const int clientWidth = ScaleForDpi(settings_.clientWidth, targetDpi_, dpi);
-    const int clientHeight = ScaleForDpi(settings_.clientHeight, targetDpi_, dpi);
-    fontHeight_ = ScaleForDpi(settings_.fontHeight, targetDpi_, dpi);
+    const int clientWidth = scaleForDpi(settings_.clientWidth, targetDpi_, dpi);
+    const int clientHeight = scaleForDpi(settings_.clientHeight, targetDpi_, dpi);
+    fontHeight_ = scaleForDpi(settings_.fontHeight, targetDpi_, dpi);
 
     // The client area holds nothing; it carries the window's font and its face colour.
     auto* client = new QWidget(this);
-    client->setObjectName("ClientArea");
+    client->setObjectName("clientArea");
     client->setAutoFillBackground(true);
     QPalette palette = client->palette();
     const QPalette::ColorRole role = settings_.color == "clWindow"       ? QPalette::Base
@@ -75,7 +75,7 @@ TForm32::TForm32(FormContents contents)
     auto* bar = new QMenuBar(this);
     setMenuBar(bar);
     // Assistive technology reads the menus' rows from their records.
-    InstallAccessibleMenuRows();
+    installAccessibleMenuRows();
     rowDescriptions_ = std::make_unique<RowDescriptions>(
         *mainMenu_, mainMenu_->Images() ? menuImages_.get() : nullptr);
     sync_ = new MenuBarSync(*mainMenu_, *bar, *rowDescriptions_);
@@ -107,7 +107,7 @@ void TForm32::applyClientSize(int width, int height)
     resize(width, height + bar);
 }
 
-menu::TMenuItem* TForm32::FindComponent(const std::string& name) const
+menu::TMenuItem* TForm32::findComponent(const std::string& name) const
 {
     return mainMenu_->FindItemByName(name);
 }

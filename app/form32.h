@@ -24,23 +24,23 @@ class RowDescriptions;
 class TForm32 : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the window from what was loaded from its definition (see ReadFormContents).
+    // Builds the window from what was loaded from its definition (see readFormContents).
     explicit TForm32(FormContents contents);
     ~TForm32() override;
 
-    menu::TMainMenu& MainMenu1() { return *mainMenu_; }
-    const images::TImageList* MenuImages() const { return menuImages_.get(); }
-    MenuBarSync& Sync() { return *sync_; }
-    MenuHints& Hints() { return *hints_; }
-    MenuHelpRequests& HelpRequests() { return *helpRequests_; }
-    const FormSettings& Settings() const { return settings_; }
+    menu::TMainMenu& mainMenu() { return *mainMenu_; }
+    const images::TImageList* menuImages() const { return menuImages_.get(); }
+    MenuBarSync& sync() { return *sync_; }
+    MenuHints& hints() { return *hints_; }
+    MenuHelpRequests& helpRequests() { return *helpRequests_; }
+    const FormSettings& settings() const { return settings_; }
 
     // Components of the definition by name (letter case ignored): the menu items.
-    menu::TMenuItem* FindComponent(const std::string& name) const;
+    menu::TMenuItem* findComponent(const std::string& name) const;
 
-    int TargetDpi() const { return targetDpi_; }
-    int ScaledFontHeight() const { return fontHeight_; }
-    QWidget* ClientArea() const { return centralWidget(); }
+    int targetDpi() const { return targetDpi_; }
+    int scaledFontHeight() const { return fontHeight_; }
+    QWidget* clientArea() const { return centralWidget(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,10 +8,10 @@
 
 namespace app {
 
-menu::DefinitionFiles ResourceFiles()
+menu::DefinitionFiles resourceFiles()
 {
     return [](const std::string& name) -> std::optional<menu::DefinitionBytes> {
-        const auto resource = ReadResource(QStringLiteral(":/") + QString::fromStdString(name));
+        const auto resource = readResource(QStringLiteral(":/") + QString::fromStdString(name));
         if (!resource)
             return std::nullopt;
         const auto* data = reinterpret_cast<const std::uint8_t*>(resource->bytes.constData());
@@ -62,7 +62,7 @@ FormContents::FormContents(FormContents&&) noexcept = default;
 FormContents& FormContents::operator=(FormContents&&) noexcept = default;
 FormContents::~FormContents() = default;
 
-FormContents LoadFormContents(const menu::Definition& definition)
+FormContents loadFormContents(const menu::Definition& definition)
 {
     const menu::DefinitionNode& root = *definition.root;
     if (root.className != "TForm32")
@@ -70,7 +70,7 @@ FormContents LoadFormContents(const menu::Definition& definition)
                              "the window's class is TForm32, not " + root.className);
     FormContents contents;
     contents.name = root.name;
-    contents.settings = ReadFormSettings(definition, root);
+    contents.settings = readFormSettings(definition, root);
 
     // Owned components, then the references between them.
     std::string menuImages;
@@ -107,14 +107,14 @@ FormContents LoadFormContents(const menu::Definition& definition)
     return contents;
 }
 
-FormContents ReadFormContents(std::string_view text, std::string source,
+FormContents readFormContents(std::string_view text, std::string source,
                               const menu::DefinitionFiles& files,
                               const std::optional<FormOverlay>& overlay)
 {
     menu::Definition definition = menu::ReadDefinition(text, std::move(source), files);
     if (overlay)
         menu::ApplyOverlay(definition, overlay->text, overlay->source, files);
-    return LoadFormContents(definition);
+    return loadFormContents(definition);
 }
 
 } // namespace app

@@ -17,7 +17,7 @@ namespace app {
 
 // The files a definition names, from the program's resources: lent, not copied, when the
 // resource is stored uncompressed.
-menu::DefinitionFiles ResourceFiles();
+menu::DefinitionFiles resourceFiles();
 
 // What the window is built from: its settings and its components, loaded from the definition and
 // checked against each other. Needs no application object.
@@ -34,7 +34,7 @@ struct FormContents {
 };
 
 // Loads the window's settings and components from a definition read. Throws on any error in it.
-FormContents LoadFormContents(const menu::Definition& definition);
+FormContents loadFormContents(const menu::Definition& definition);
 
 // An addition to the window's definition that a program carries apart from it (iconbench: the
 // image list), with the name its errors give.
@@ -46,7 +46,7 @@ struct FormOverlay {
 // What a program does at start-up: reads the definition text, amends it with the overlay if there
 // is one and loads the window's contents. The definition's tree goes before this returns. Throws
 // EReadError naming the source, the line and the component path on any error.
-FormContents ReadFormContents(std::string_view text, std::string source,
+FormContents readFormContents(std::string_view text, std::string source,
                               const menu::DefinitionFiles& files,
                               const std::optional<FormOverlay>& overlay = std::nullopt);
 

@@ -15,7 +15,7 @@ static std::string colorName(const SettingReader& setting)
     return name;
 }
 
-FormSettings ReadFormSettings(const menu::Definition& definition, const menu::DefinitionNode& node)
+FormSettings readFormSettings(const menu::Definition& definition, const menu::DefinitionNode& node)
 {
     FormSettings s;
     for (const DefinitionProperty& property : node.properties) {

@@ -32,6 +32,6 @@ struct FormSettings {
 
 // Reads the settings of the window's own component; an unknown setting or a bad value is an
 // EReadError naming its line.
-FormSettings ReadFormSettings(const menu::Definition& definition, const menu::DefinitionNode& node);
+FormSettings readFormSettings(const menu::Definition& definition, const menu::DefinitionNode& node);
 
 } // namespace app

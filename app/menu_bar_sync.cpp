@@ -67,7 +67,7 @@ QMenu* MenuBarSync::ensureMenu(TMenuItem& owner)
     menus_[&owner] = menu;
     owners_[menu] = &owner;
     connect(menu, &QMenu::aboutToShow, this, [this, &owner] {
-        Trace("open " + owner.Name());
+        trace("open " + owner.Name());
         model_.BeforeOpen(owner);
     });
     emit menuMade(menu);
@@ -193,8 +193,8 @@ void MenuBarSync::rowChanged(TMenuItem& item)
     // A mark is no part of the action: the open menu that shows it paints it again.
     if (QMenu* menu = menuOf(*item.Parent()); menu && menu->isVisible())
         menu->update();
-    if (TraceEnabled())
-        Trace("row " + item.Name() + " checked=" + (row.checked ? "1" : "0"));
+    if (traceEnabled())
+        trace("row " + item.Name() + " checked=" + (row.checked ? "1" : "0"));
 }
 
 void MenuBarSync::rowsChanged(TMenuItem& owner)
@@ -207,12 +207,12 @@ void MenuBarSync::rowsChanged(TMenuItem& owner)
         rowsChanged(*owner.Parent()); // a plain row gained children: it becomes a submenu entry
         return;
     }
-    Trace("rows " + (owner.Name().empty() ? std::string("(bar)") : owner.Name()));
+    trace("rows " + (owner.Name().empty() ? std::string("(bar)") : owner.Name()));
 }
 
 void MenuBarSync::itemChosen(TMenuItem& item)
 {
-    Trace("chosen " + item.Name());
+    trace("chosen " + item.Name());
 }
 
 } // namespace app

@@ -28,7 +28,7 @@ void NoDisplayReport::handle(QtMsgType type, const QMessageLogContext& context,
         return;
     }
     const std::string text =
-        NoDisplayText(module_, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+        noDisplayText(module_, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                       std::getenv("QT_QPA_PLATFORM"));
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);

@@ -4,7 +4,7 @@
 
 namespace app {
 
-std::optional<ResourceData> ReadResource(const QString& path)
+std::optional<ResourceData> readResource(const QString& path)
 {
     const QResource resource(path);
     if (!resource.isValid() || (resource.size() == 0 && !resource.data()))

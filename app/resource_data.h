@@ -14,6 +14,6 @@ struct ResourceData {
     bool isStatic = false;
 };
 
-std::optional<ResourceData> ReadResource(const QString& path);
+std::optional<ResourceData> readResource(const QString& path);
 
 } // namespace app

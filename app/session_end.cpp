@@ -17,7 +17,7 @@ static void onSignal(int signal)
     errno = saved;
 }
 
-void SessionEnd::InstallHandlers()
+void SessionEnd::installHandlers()
 {
     if (signalPipe[0] >= 0)
         return;

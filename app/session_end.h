@@ -13,7 +13,7 @@ class SessionEnd : public QObject {
     Q_OBJECT
 public:
     // Blocks nothing; installs the handlers. Call before any thread is started.
-    static void InstallHandlers();
+    static void installHandlers();
     explicit SessionEnd(QObject* parent = nullptr);
 
 signals:

@@ -45,13 +45,13 @@ bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event)
         QApplication::activeModalWidget())
         return false;
 
-    const menu::TShortCut code = ShortCutFromKeyEvent(key);
+    const menu::TShortCut code = shortCutFromKeyEvent(key);
     if (code == 0)
         return false;
-    const bool altGr = altGrDown_ || AltGrInKeyEvent(key);
+    const bool altGr = altGrDown_ || altGrInKeyEvent(key);
     const bool consumed = menu_.HandleShortCut(code, altGr);
-    if (TraceEnabled())
-        Trace("key " + std::to_string(code) + (altGr ? " altgr" : "") +
+    if (traceEnabled())
+        trace("key " + std::to_string(code) + (altGr ? " altgr" : "") +
               " consumed=" + (consumed ? "1" : "0"));
     return consumed;
 }

@@ -65,7 +65,7 @@ constexpr quint32 kXLevel3Bit = 0x80;
 
 } // namespace
 
-menu::TShortCut ShortCutFromKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 scanCode,
+menu::TShortCut shortCutFromKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 scanCode,
                                 quint32 keysym)
 {
     if (qtKey == Qt::Key_Backtab) // Shift+Tab: the Tab key
@@ -82,7 +82,7 @@ menu::TShortCut ShortCutFromKey(int qtKey, Qt::KeyboardModifiers modifiers, quin
         code = placed;
     else if (const auto placed = keypad ? std::nullopt : virtualKeyAtKeycode(scanCode))
         code = placed;
-    else if (const auto key = VirtualKeyFromQt(static_cast<Qt::Key>(qtKey), keypad))
+    else if (const auto key = virtualKeyFromQt(static_cast<Qt::Key>(qtKey), keypad))
         code = key->code;
     if (!code)
         return 0;
@@ -96,13 +96,13 @@ menu::TShortCut ShortCutFromKey(int qtKey, Qt::KeyboardModifiers modifiers, quin
     return shortCut;
 }
 
-menu::TShortCut ShortCutFromKeyEvent(const QKeyEvent& event)
+menu::TShortCut shortCutFromKeyEvent(const QKeyEvent& event)
 {
-    return ShortCutFromKey(event.key(), event.modifiers(), event.nativeScanCode(),
+    return shortCutFromKey(event.key(), event.modifiers(), event.nativeScanCode(),
                            event.nativeVirtualKey());
 }
 
-bool AltGrInKeyEvent(const QKeyEvent& event)
+bool altGrInKeyEvent(const QKeyEvent& event)
 {
     return event.modifiers().testFlag(Qt::GroupSwitchModifier) ||
            (event.nativeModifiers() & kXLevel3Bit) != 0;

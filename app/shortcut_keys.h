@@ -15,12 +15,12 @@ namespace app {
 // Letters follow the layout (Qt's key); the digit row and the punctuation keys are known by
 // their place on the keyboard (the X keycode), so that Shift+1 is Shift plus the key "1" on any
 // layout; keypad digits arrive as their own keysyms.
-menu::TShortCut ShortCutFromKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 scanCode,
+menu::TShortCut shortCutFromKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 scanCode,
                                 quint32 keysym);
-menu::TShortCut ShortCutFromKeyEvent(const QKeyEvent& event);
+menu::TShortCut shortCutFromKeyEvent(const QKeyEvent& event);
 
 // Whether a key press came with AltGr held: Qt's group switch, or the X state bit of
 // ISO_Level3_Shift (where Qt reports no modifier for it).
-bool AltGrInKeyEvent(const QKeyEvent& event);
+bool altGrInKeyEvent(const QKeyEvent& event);
 
 } // namespace app

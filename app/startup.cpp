@@ -15,12 +15,12 @@
 
 namespace app {
 
-int RunBench(const char* argv0, const QString& definitionResource,
+int runBench(const char* argv0, const QString& definitionResource,
              const std::function<void(TApplication&)>& beforeRun)
 {
     // The window scales itself from the screen's logical DPI; Qt must not scale it again.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    SessionEnd::InstallHandlers();
+    SessionEnd::installHandlers();
 
     // The programs take no arguments: Qt sees only the program's name.
     int argc = 1;
@@ -30,16 +30,16 @@ int RunBench(const char* argv0, const QString& definitionResource,
     noDisplay.reset();
     FontDatabaseWarmUp fonts; // joined before the application object goes
     SessionEnd sessionEnd;
-    QObject::connect(&sessionEnd, &SessionEnd::ended, &application, &TApplication::Terminate);
+    QObject::connect(&sessionEnd, &SessionEnd::ended, &application, &TApplication::terminate);
 
     try {
-        application.CreateForm(definitionResource);
+        application.createForm(definitionResource);
         fonts.finish();
     } catch (const std::exception& error) {
         const auto* known = dynamic_cast<const menu::Exception*>(&error);
         const std::string errorClass = known ? known->className() : typeid(error).name();
         const std::string module = application.applicationFilePath().section('/', -1).toStdString();
-        const std::string text = StartupFailureText(module, errorClass, error.what());
+        const std::string text = startupFailureText(module, errorClass, error.what());
         std::fprintf(stderr, "%s\n", text.c_str());
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
                         QString::fromStdString(text), QMessageBox::Ok);
@@ -48,7 +48,7 @@ int RunBench(const char* argv0, const QString& definitionResource,
     }
     if (beforeRun)
         beforeRun(application);
-    application.Run();
+    application.run();
     return 0;
 }
 

@@ -10,7 +10,7 @@ class TApplication;
 // The start-up sequence shared by both programs: the application object, the main window from
 // the definition resource, the event loop, the exit. Returns the process's exit code.
 // `beforeRun`, for test builds only, sees the application once the window exists.
-int RunBench(const char* argv0, const QString& definitionResource,
+int runBench(const char* argv0, const QString& definitionResource,
              const std::function<void(TApplication&)>& beforeRun = {});
 
 inline const QString kDefinitionResource = QStringLiteral(":/TFORM32");

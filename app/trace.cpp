@@ -8,17 +8,17 @@ static TraceSink& sink()
     return instance;
 }
 
-void SetTraceSink(TraceSink newSink)
+void setTraceSink(TraceSink newSink)
 {
     sink() = std::move(newSink);
 }
 
-bool TraceEnabled()
+bool traceEnabled()
 {
     return static_cast<bool>(sink());
 }
 
-void Trace(const std::string& line)
+void trace(const std::string& line)
 {
     if (sink())
         sink()(line);

@@ -82,7 +82,7 @@ constexpr std::array kKeys = {
 
 } // namespace
 
-std::optional<VirtualKey> VirtualKeyFromCode(std::uint8_t code)
+std::optional<VirtualKey> virtualKeyFromCode(std::uint8_t code)
 {
     if (code >= '0' && code <= '9')
         return VirtualKey{code, static_cast<Qt::Key>(Qt::Key_0 + (code - '0')), false};
@@ -98,7 +98,7 @@ std::optional<VirtualKey> VirtualKeyFromCode(std::uint8_t code)
     return std::nullopt;
 }
 
-std::optional<VirtualKey> VirtualKeyFromQt(Qt::Key qtKey, bool keypad)
+std::optional<VirtualKey> virtualKeyFromQt(Qt::Key qtKey, bool keypad)
 {
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
         const auto digit = static_cast<std::uint8_t>(qtKey - Qt::Key_0);
@@ -119,10 +119,10 @@ std::optional<VirtualKey> VirtualKeyFromQt(Qt::Key qtKey, bool keypad)
     return std::nullopt;
 }
 
-void InstallKeyNames()
+void installKeyNames()
 {
     menu::SetKeyNameHook([](std::uint8_t code) -> std::string {
-        const std::optional<VirtualKey> key = VirtualKeyFromCode(code);
+        const std::optional<VirtualKey> key = virtualKeyFromCode(code);
         if (!key)
             return {};
         const QKeyCombination combination(key->keypad ? Qt::KeypadModifier : Qt::NoModifier,

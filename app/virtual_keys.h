@@ -13,10 +13,10 @@ struct VirtualKey {
     bool keypad; // the key of the numeric keypad, not the main block's key of the same name
 };
 
-std::optional<VirtualKey> VirtualKeyFromCode(std::uint8_t code);
-std::optional<VirtualKey> VirtualKeyFromQt(Qt::Key key, bool keypad);
+std::optional<VirtualKey> virtualKeyFromCode(std::uint8_t code);
+std::optional<VirtualKey> virtualKeyFromQt(Qt::Key key, bool keypad);
 
 // Names keys outside the shortcut text table after Qt's names for them ("Pause", ";", "Num+*").
-void InstallKeyNames();
+void installKeyNames();
 
 } // namespace app

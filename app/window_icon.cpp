@@ -14,14 +14,14 @@ namespace app {
 WindowIcon::WindowIcon(QObject* parent) : QObject(parent)
 {
     // Without the group Qt's default icon stays.
-    if (const auto group = ReadResource(QStringLiteral(":/MAINICON.ico")))
+    if (const auto group = readResource(QStringLiteral(":/MAINICON.ico")))
         group_ = group->bytes;
     const QIcon icon = images::IconFromIconGroup(group_);
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
 }
 
-void WindowIcon::CompleteAfterFirstFrame(QWidget& window)
+void WindowIcon::completeAfterFirstFrame(QWidget& window)
 {
     if (group_.isEmpty())
         return;

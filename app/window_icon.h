@@ -16,7 +16,7 @@ public:
     explicit WindowIcon(QObject* parent);
 
     // Adds the large image once `window` has shown its first frame.
-    void CompleteAfterFirstFrame(QWidget& window);
+    void completeAfterFirstFrame(QWidget& window);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

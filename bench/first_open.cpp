@@ -71,7 +71,7 @@ QString withoutMarks(QString text)
 std::vector<RowCopy> copyRows(app::TForm32& form, QMenu& menu)
 {
     std::vector<RowCopy> rows;
-    const images::TImageList* list = form.MenuImages();
+    const images::TImageList* list = form.menuImages();
     for (QAction* action : menu.actions()) {
         if (!action->isVisible())
             continue;
@@ -86,7 +86,7 @@ std::vector<RowCopy> copyRows(app::TForm32& form, QMenu& menu)
             row.checked = described.checked;
             row.radio = described.radio;
         }
-        if (const TMenuItem* item = form.Sync().itemOf(action)) {
+        if (const TMenuItem* item = form.sync().itemOf(action)) {
             if (item->HasBitmap())
                 row.picture = images::DecodeItemBitmap(*item->Bitmap());
             else if (list && item->ImageIndex() >= 0 && item->ImageIndex() < list->Count())
@@ -230,13 +230,13 @@ std::vector<Target> targets(app::TForm32& form)
             found.push_back({"Document", action->menu(), bar->mapToGlobal(title.bottomLeft())});
         }
     TMenuItem* transform = nullptr;
-    menu::ForEachItem(form.MainMenu1().Items(), [&transform](TMenuItem& item) {
+    menu::ForEachItem(form.mainMenu().Items(), [&transform](TMenuItem& item) {
         if (!transform && item.Count() > 0 &&
             withoutMarks(QString::fromStdString(item.Caption())) == QLatin1String("Transform"))
             transform = &item;
     });
     if (transform)
-        if (QMenu* menu = form.Sync().menuOf(*transform))
+        if (QMenu* menu = form.sync().menuOf(*transform))
             found.push_back({"Transform", menu, form.mapToGlobal(QPoint(300, 40))});
     if (found.size() != 2) {
         std::fprintf(stderr, "first_open: the window has no Document menu or Transform submenu\n");
@@ -309,14 +309,14 @@ int main(int argc, char** argv)
     std::map<std::string, std::vector<RowCopy>> copies;
     std::map<std::string, double> cold;
     {
-        app::TForm32& form = application.CreateForm(app::kDefinitionResource);
-        if (!form.MenuImages()) {
+        app::TForm32& form = application.createForm(app::kDefinitionResource);
+        if (!form.menuImages()) {
             std::fprintf(stderr, "first_open: the window has no image list\n");
             return 1;
         }
         showAndWait(form);
         std::printf("platform %s, %d dpi, %d rounds\n", qPrintable(QGuiApplication::platformName()),
-                    form.TargetDpi(), iterations);
+                    form.targetDpi(), iterations);
         for (const Target& target : targets(form)) {
             const qint64 ns = firstPaint.measure(*target.menu, target.at, "cold " + target.name);
             if (ns < 0) {
@@ -325,7 +325,7 @@ int main(int argc, char** argv)
             }
             cold[target.name] = static_cast<double>(ns) / 1e6;
             copies[target.name] = copyRows(form, *target.menu);
-            const TMenuItem* owner = form.Sync().ownerOf(target.menu);
+            const TMenuItem* owner = form.sync().ownerOf(target.menu);
             std::printf("%s: %s, %zu rows shown\n", target.name.c_str(),
                         owner ? pathOf(*owner).c_str() : "?", copies[target.name].size());
             closeMenu(*target.menu);
@@ -335,7 +335,7 @@ int main(int argc, char** argv)
     // Milliseconds per menu and drawing, one value per round.
     std::map<std::string, std::vector<double>> owner, qt;
     for (int round = 0; round < iterations; ++round) {
-        app::TForm32& form = application.CreateForm(app::kDefinitionResource);
+        app::TForm32& form = application.createForm(app::kDefinitionResource);
         showAndWait(form);
         const std::vector<Target> menus = targets(form);
         std::vector<QMenu*> qtMenus;

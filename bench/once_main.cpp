@@ -7,8 +7,8 @@
 
 int main(int, char** argv)
 {
-    return app::RunBench(argv[0], app::kDefinitionResource, [](app::TApplication& application) {
-        auto* quitter = new QuitAfterFirstFrame(*application.MainForm());
+    return app::runBench(argv[0], app::kDefinitionResource, [](app::TApplication& application) {
+        auto* quitter = new QuitAfterFirstFrame(*application.mainForm());
         quitter->setParent(&application);
         application.installEventFilter(quitter);
     });

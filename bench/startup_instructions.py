@@ -28,7 +28,7 @@ import callgrind_profile  # noqa: E402
 # start. "minus": functions called inside the phase (only there) that belong to another one.
 # "needed": "all", "image list" (only iconbench has one) or "no" (may not run during a start-up).
 # A phase or rest that comes out negative means that the nesting has changed: the script stops.
-RESOURCE_FILES = r"/std::_Function_handler<.*app::ResourceFiles(\[abi:\w+\])*\(\)::\{lambda.*>::_M_invoke\(/"
+RESOURCE_FILES = r"/std::_Function_handler<.*app::resourceFiles(\[abi:\w+\])*\(\)::\{lambda.*>::_M_invoke\(/"
 WINDOW_ICON = "images::IconFromIconGroup"
 SET_WINDOW_ICON = "QGuiApplication::setWindowIcon"
 PHASES = [
@@ -48,7 +48,7 @@ PHASES = [
         # The window's settings, the 328 records and the image list's component from the tree;
         # the image list's headers count as pictures.
         "phase": "building the model",
-        "functions": [("app::LoadFormContents", "all")],
+        "functions": [("app::loadFormContents", "all")],
         "minus": ["images::TImageList::FromStream"],
     },
     {
@@ -76,7 +76,7 @@ PHASES = [
     {
         # Not in main: the thread that fills Qt's font database while main builds the window.
         "phase": "Qt's font database, on its own thread",
-        "functions": [("app::WarmUpFontDatabase", "all")],
+        "functions": [("app::warmUpFontDatabase", "all")],
         "outside main": True,
     },
 ]
@@ -91,7 +91,7 @@ REFERENCE_PHASES = [
 # Parts of the rest, and Qt's font database wherever its first use falls: shown, not subtracted.
 DETAILS = [
     ("  of which sizing the window", "app::TForm32::applyClientSize"),
-    ("  of which show and loop to the first frame", "app::TApplication::Run"),
+    ("  of which show and loop to the first frame", "app::TApplication::run"),
     ("  of which exit", "app::TApplication::~TApplication"),
     ("Qt's font database, in any of the above", "QFontDatabasePrivate::ensureFontDatabase"),
 ]

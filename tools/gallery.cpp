@@ -72,7 +72,7 @@ public:
 private:
     bool save(TMenuItem& owner, const QString& path)
     {
-        QMenu* menu = form_.Sync().menuOf(owner);
+        QMenu* menu = form_.sync().menuOf(owner);
         if (!menu)
             return false; // the binding shows no menu for it: nothing opens
         menu->popup(QPoint(0, 0));
@@ -118,8 +118,8 @@ std::unique_ptr<app::TForm32> buildForm(bool& withImages)
     if (overlayText)
         overlay = app::FormOverlay{*overlayText, "TFORM32.inherited"};
     auto form = std::make_unique<app::TForm32>(
-        app::ReadFormContents(*text, "TFORM32", app::ResourceFiles(), overlay));
-    withImages = form->MenuImages() != nullptr;
+        app::readFormContents(*text, "TFORM32", app::resourceFiles(), overlay));
+    withImages = form->menuImages() != nullptr;
     return form;
 }
 
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
             return 1;
         }
         Gallery gallery(*form, folder);
-        gallery.walk(form->MainMenu1().Items(), QString());
+        gallery.walk(form->mainMenu().Items(), QString());
 
         QFile list(folder + QStringLiteral("/menus.txt"));
         if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

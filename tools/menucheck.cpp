@@ -3,7 +3,7 @@
 //
 // menucheck --load NAME --resource ALIAS=FILE... [--stamp STAMP]: loads the definition carried as
 // the resource NAME as a program that carries exactly those resources loads it at start-up
-// (app::ReadFormContents): the definition, amended by the resource NAME.inherited if there is
+// (app::readFormContents): the definition, amended by the resource NAME.inherited if there is
 // one, with the files they name among the resources. Errors name the files given, not the
 // aliases. An error is printed and ends it with 1, a file that cannot be read or written with 2;
 // a definition that loads writes STAMP. Figures and broken rules are not looked at: this is what
@@ -89,7 +89,7 @@ int loadAsProgram(int argc, char** argv)
         return menu::DefinitionBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     };
     try {
-        app::ReadFormContents(definition->second.bytes, definition->second.path, files, overlay);
+        app::readFormContents(definition->second.bytes, definition->second.path, files, overlay);
     } catch (const std::exception& error) { // whatever would end the program's start
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -49,14 +49,14 @@ public:
 private:
     void reportWindow()
     {
-        const QWidget* client = form_.ClientArea();
+        const QWidget* client = form_.clientArea();
         const QMenuBar* bar = form_.menuBar();
         say("ready window=" + std::to_string(form_.winId()) +
             " client=" + std::to_string(client->width()) + "x" + std::to_string(client->height()) +
-            " bar=" + std::to_string(bar->height()) + " dpi=" + std::to_string(form_.TargetDpi()) +
-            " font=" + std::to_string(form_.ScaledFontHeight()));
+            " bar=" + std::to_string(bar->height()) + " dpi=" + std::to_string(form_.targetDpi()) +
+            " font=" + std::to_string(form_.scaledFontHeight()));
         for (QAction* action : bar->actions())
-            if (const menu::TMenuItem* item = form_.Sync().itemOf(action))
+            if (const menu::TMenuItem* item = form_.sync().itemOf(action))
                 say("title " + item->Name() + " " +
                     rect(QRect(bar->mapToGlobal(bar->actionGeometry(action).topLeft()),
                                bar->actionGeometry(action).size())));
@@ -64,11 +64,11 @@ private:
 
     void reportMenu(QMenu& menu)
     {
-        const menu::TMenuItem* owner = form_.Sync().ownerOf(&menu);
+        const menu::TMenuItem* owner = form_.sync().ownerOf(&menu);
         say("shown " + (owner ? owner->Name() : std::string("?")));
         const auto* bench = qobject_cast<const app::BenchMenu*>(&menu);
         for (QAction* action : menu.actions()) {
-            const menu::TMenuItem* item = form_.Sync().itemOf(action);
+            const menu::TMenuItem* item = form_.sync().itemOf(action);
             images::RowDescription shown; // what the row's marks are, as the menu draws them
             const bool described = bench && bench->describeRow(action, shown);
             const QRect local = menu.actionGeometry(action);
@@ -89,9 +89,9 @@ private:
 
 int main(int, char** argv)
 {
-    app::SetTraceSink(say);
-    return app::RunBench(argv[0], app::kDefinitionResource, [](app::TApplication& application) {
-        auto* reporter = new Reporter(*application.MainForm());
+    app::setTraceSink(say);
+    return app::runBench(argv[0], app::kDefinitionResource, [](app::TApplication& application) {
+        auto* reporter = new Reporter(*application.mainForm());
         reporter->setParent(&application);
         application.installEventFilter(reporter);
     });

@@ -39,8 +39,8 @@ inline std::unique_ptr<app::TForm32> BuildProgramWindow(Program program,
                                    "TFORM32.inherited"};
     }
     auto form = std::make_unique<app::TForm32>(
-        app::ReadFormContents(definitionText, "form32.dfm", app::ResourceFiles(), overlay));
-    if ((program == Program::Icon) != (form->MainMenu1().Images() != nullptr))
+        app::readFormContents(definitionText, "form32.dfm", app::resourceFiles(), overlay));
+    if ((program == Program::Icon) != (form->mainMenu().Images() != nullptr))
         qFatal("the image list is bound in the wrong program");
     return form;
 }

@@ -37,16 +37,16 @@ private slots:
 private:
     TMenuItem& item(const QString& name)
     {
-        return RecordNamed(form_->MainMenu1(), name.toStdString());
+        return RecordNamed(form_->mainMenu(), name.toStdString());
     }
-    QAction* actionOf(const QString& name) { return form_->Sync().actionOf(item(name)); }
+    QAction* actionOf(const QString& name) { return form_->sync().actionOf(item(name)); }
     // The interface of a record's row, reached as a screen reader does: from its menu.
     QAccessibleInterface* rowOf(const QString& name)
     {
         QAction* action = actionOf(name);
         if (!action)
             return nullptr;
-        QMenu* menu = form_->Sync().menuOf(*item(name).Parent());
+        QMenu* menu = form_->sync().menuOf(*item(name).Parent());
         QAccessibleInterface* menuInterface = QAccessible::queryAccessibleInterface(menu);
         const int index = int(menu->actions().indexOf(action));
         return menuInterface && index >= 0 ? menuInterface->child(index) : nullptr;
@@ -79,7 +79,7 @@ void TestAccessibleRows::initTestCase()
 void TestAccessibleRows::init()
 {
     form_ = std::make_unique<app::TForm32>(
-        app::ReadFormContents(text_.toStdString(), "form32.dfm", app::ResourceFiles()));
+        app::readFormContents(text_.toStdString(), "form32.dfm", app::resourceFiles()));
 }
 
 void TestAccessibleRows::cleanup()
@@ -196,7 +196,7 @@ void TestAccessibleRows::rowDescription()
     // A submenu entry has its menu as its one child, as Qt's own rows do.
     QCOMPARE(row->childCount(), submenu ? 1 : 0);
     if (submenu) {
-        QMenu* menu = form_->Sync().menuOf(item(record));
+        QMenu* menu = form_->sync().menuOf(item(record));
         QCOMPARE(row->child(0), QAccessible::queryAccessibleInterface(menu));
         QCOMPARE(row->indexOfChild(row->child(0)), 0);
     }
@@ -207,7 +207,7 @@ void TestAccessibleRows::submenuEntryExpandsWithItsMenu()
 {
     QAccessibleInterface* row = rowOf("LanguageMnu");
     QVERIFY(row);
-    QMenu* menu = form_->Sync().menuOf(item("LanguageMnu"));
+    QMenu* menu = form_->sync().menuOf(item("LanguageMnu"));
     menu->popup(QPoint(10, 10));
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     const QAccessible::State open = row->state();
@@ -226,7 +226,7 @@ void TestAccessibleRows::barTitle()
     QCOMPARE(project->text(QAccessible::Name), QString("Project"));
     QCOMPARE(bar->indexOfChild(project), 0);
     QCOMPARE(project->child(0),
-             QAccessible::queryAccessibleInterface(form_->Sync().menuOf(item("File1"))));
+             QAccessible::queryAccessibleInterface(form_->sync().menuOf(item("File1"))));
 }
 
 // The row's action is the model's choosing rule; its result shows in the rows and the QActions.
@@ -282,7 +282,7 @@ void TestAccessibleRows::disabledRowsDoNothing()
     QAccessibleInterface* row = rowOf(record);
     QVERIFY(row);
     QVERIFY(row->state().disabled);
-    QMenu* menu = form_->Sync().menuOf(*item(record).Parent());
+    QMenu* menu = form_->sync().menuOf(*item(record).Parent());
     const bool wasChecked = item(record).Checked();
     row->actionInterface()->doAction(onlyAction(row));
     QCOMPARE(item(record).Checked(), wasChecked);

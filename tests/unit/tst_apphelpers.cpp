@@ -60,7 +60,7 @@ void TestAppHelpers::errorBoxText()
 {
     QFETCH(QString, message);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(ErrorBoxText(message.toStdString())), text);
+    QCOMPARE(QString::fromStdString(app::errorBoxText(message.toStdString())), text);
 }
 
 void TestAppHelpers::titleFromFileName_data()
@@ -94,7 +94,7 @@ void TestAppHelpers::titleFromFileName()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(QString::fromStdString(TitleFromFileName(path.toStdString())), title);
+    QCOMPARE(QString::fromStdString(app::titleFromFileName(path.toStdString())), title);
 }
 
 void TestAppHelpers::scaleForDpi_data()
@@ -125,7 +125,7 @@ void TestAppHelpers::scaleForDpi()
     QFETCH(int, value);
     QFETCH(int, dpi);
     QFETCH(int, scaled);
-    QCOMPARE(ScaleForDpi(value, dpi), scaled);
+    QCOMPARE(app::scaleForDpi(value, dpi), scaled);
 }
 
 void TestAppHelpers::nearestScreen_data()
@@ -157,7 +157,7 @@ void TestAppHelpers::nearestScreen()
     QFETCH(QList<QRect>, screens);
     QFETCH(QPoint, point);
     QFETCH(int, nearest);
-    QCOMPARE(NearestScreen(screens, point), nearest);
+    QCOMPARE(app::nearestScreen(screens, point), nearest);
 }
 
 QTEST_APPLESS_MAIN(TestAppHelpers)

@@ -22,7 +22,7 @@ public:
             try {
                 raise();
             } catch (...) {
-                application_.ReportError(std::current_exception());
+                application_.reportError(std::current_exception());
             }
         }
         return QObject::event(event);
@@ -70,7 +70,7 @@ void TestErrorReport::reported()
     char name[] = "tst_errorreport";
     char* argv[] = {name, nullptr};
     app::TApplication application(argc, argv);
-    QCOMPARE(QString::fromStdString(application.Title()), QString("tst_errorreport"));
+    QCOMPARE(QString::fromStdString(application.title()), QString("tst_errorreport"));
 
     Thrower thrower(application);
     thrower.raise = [kind] {
@@ -107,7 +107,7 @@ void TestErrorReport::reported()
     QVERIFY(loopWentOn);
     QCOMPARE(shown.boxes, boxes);
     if (boxes) {
-        QCOMPARE(shown.caption, QString::fromStdString(application.Title()));
+        QCOMPARE(shown.caption, QString::fromStdString(application.title()));
         QCOMPARE(shown.text, text);
         QCOMPARE(shown.icon, QMessageBox::Critical);
     }

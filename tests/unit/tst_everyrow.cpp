@@ -159,7 +159,7 @@ app::TForm32& TestEveryRow::form(Program program)
 
 QMenu* TestEveryRow::open(TMenuItem& owner)
 {
-    QMenu* menu = form_->Sync().menuOf(owner);
+    QMenu* menu = form_->sync().menuOf(owner);
     if (!menu)
         qFatal("no menu for %s", owner.Name().c_str());
     if (menu == shown_ && menu->isVisible())
@@ -189,7 +189,7 @@ void TestEveryRow::forEachShownRow(
             walk(entry);
         }
     };
-    walk(window.MainMenu1().Items());
+    walk(window.mainMenu().Items());
 }
 
 int TestEveryRow::captionLeft(Program program)
@@ -203,7 +203,7 @@ int TestEveryRow::captionLeft(Program program)
             row.ImageIndex() >= 0 || !row.Enabled())
             return;
         QMenu* menu = open(owner);
-        QAction* action = form_->Sync().actionOf(row);
+        QAction* action = form_->sync().actionOf(row);
         menu->setActiveAction(nullptr);
         const QImage image =
             menu->grab(menu->actionGeometry(action)).toImage().convertToFormat(QImage::Format_RGB32);
@@ -247,7 +247,7 @@ void TestEveryRow::everyRow_data()
             QTest::addRow("%s %s", programName, row.Name().c_str())
                 << program << ownerName << name << false;
             const bool listPicture = program == Program::Icon && row.ImageIndex() >= 0 &&
-                                     row.ImageIndex() < form_->MenuImages()->Count();
+                                     row.ImageIndex() < form_->menuImages()->Count();
             if (!row.Checked() && row.Count() == 0 && (listPicture || row.HasBitmap()))
                 pictured.push_back({ownerName, name});
         });
@@ -267,11 +267,11 @@ void TestEveryRow::everyRow()
     QFETCH(bool, checkIt);
 
     app::TForm32& window = form(program);
-    TMenuItem& record = RecordNamed(window.MainMenu1(), name.toStdString());
+    TMenuItem& record = RecordNamed(window.mainMenu(), name.toStdString());
     if (checkIt)
         record.SetChecked(true);
-    QMenu* menu = open(RecordNamed(window.MainMenu1(), owner.toStdString()));
-    QAction* action = window.Sync().actionOf(record);
+    QMenu* menu = open(RecordNamed(window.mainMenu(), owner.toStdString()));
+    QAction* action = window.sync().actionOf(record);
     QVERIFY(action && action->isVisible());
 
     const QPalette& palette = menu->palette();
@@ -279,7 +279,7 @@ void TestEveryRow::everyRow()
     const QRgb light = palette.color(QPalette::Disabled, QPalette::Light).rgb();
     const QRgb dark = palette.color(QPalette::Disabled, QPalette::Dark).rgb();
     const int glyph = menu->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, menu);
-    const images::TImageList* list = window.MenuImages();
+    const images::TImageList* list = window.menuImages();
     const int column = captionLeft(program);
     // The widths of what the row shows, in the menu's font.
     const QFontMetrics metrics(menu->font());

@@ -28,7 +28,7 @@ private slots:
 private:
     app::FormContents contents(const QString& text) const
     {
-        return app::ReadFormContents(text.toStdString(), "form32.dfm", app::ResourceFiles());
+        return app::readFormContents(text.toStdString(), "form32.dfm", app::resourceFiles());
     }
 
     QString text_;
@@ -47,29 +47,29 @@ void TestForm32::builtHidden()
     QVERIFY(!form.isVisible());
     QCOMPARE(form.objectName(), QString("Form32"));
     QCOMPARE(form.windowTitle(), QString("Form32"));
-    QCOMPARE(form.Settings().clientWidth, 781);
-    QCOMPARE(form.Settings().clientHeight, 313);
-    QCOMPARE(form.Settings().menu, std::string("MainMenu1"));
-    QCOMPARE(form.MainMenu1().Items().Name(), std::string("MainMenu1"));
-    QCOMPARE(form.FindComponent("save1"), form.MainMenu1().FindItemByName("Save1"));
-    QVERIFY(form.FindComponent("Save1"));
-    QVERIFY(!form.FindComponent("MainMenu2"));
+    QCOMPARE(form.settings().clientWidth, 781);
+    QCOMPARE(form.settings().clientHeight, 313);
+    QCOMPARE(form.settings().menu, std::string("MainMenu1"));
+    QCOMPARE(form.mainMenu().Items().Name(), std::string("MainMenu1"));
+    QCOMPARE(form.findComponent("save1"), form.mainMenu().FindItemByName("Save1"));
+    QVERIFY(form.findComponent("Save1"));
+    QVERIFY(!form.findComponent("MainMenu2"));
     QCOMPARE(form.menuBar()->actions().size(), 9); // the Image menu is hidden
 }
 
 void TestForm32::clientAreaAtDesignDensity()
 {
     app::TForm32 form(contents(text_));
-    QCOMPARE(form.TargetDpi(), 96);
+    QCOMPARE(form.targetDpi(), 96);
     const QSize built = form.size();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.size(), built); // final size from the start
-    QCOMPARE(form.ClientArea()->size(), QSize(781, 313));
-    QCOMPARE(form.ClientArea()->geometry().top(), form.menuBar()->geometry().bottom() + 1);
-    QCOMPARE(form.ScaledFontHeight(), -11);
-    QCOMPARE(form.ClientArea()->font().pixelSize(), 11);
-    QCOMPARE(form.ClientArea()->font().family(), QString("Tahoma"));
+    QCOMPARE(form.clientArea()->size(), QSize(781, 313));
+    QCOMPARE(form.clientArea()->geometry().top(), form.menuBar()->geometry().bottom() + 1);
+    QCOMPARE(form.scaledFontHeight(), -11);
+    QCOMPARE(form.clientArea()->font().pixelSize(), 11);
+    QCOMPARE(form.clientArea()->font().family(), QString("Tahoma"));
 }
 
 void TestForm32::definitionErrors_data()
@@ -150,13 +150,13 @@ void TestForm32::imageListAddition()
     const std::string overlay = file.readAll().toStdString();
     const menu::DefinitionFiles files = menu::FilesInFolders({BENCH_GENERATED_DIR});
 
-    const app::FormContents withImages = app::ReadFormContents(
+    const app::FormContents withImages = app::readFormContents(
         text_.toStdString(), "form32.dfm", files, app::FormOverlay{overlay, "TFORM32.inherited"});
     QVERIFY(withImages.menuImages);
     QCOMPARE(withImages.menuImages->name, std::string("MenuImages"));
     QCOMPARE(withImages.menuImages->Count(), 190);
     QCOMPARE(withImages.mainMenu->Images(), withImages.menuImages.get());
-    const app::FormContents plain = app::ReadFormContents(text_.toStdString(), "form32.dfm", files);
+    const app::FormContents plain = app::readFormContents(text_.toStdString(), "form32.dfm", files);
     QVERIFY(!plain.menuImages && !plain.mainMenu->Images());
 
     // Whether the reader or a component's loader finds it, on a setting the addition gives to a
@@ -180,7 +180,7 @@ void TestForm32::imageListAddition()
         QVERIFY(broken.find(error.find) != std::string::npos);
         broken.replace(broken.find(error.find), std::string(error.find).size(), error.replace);
         try {
-            app::ReadFormContents(text_.toStdString(), "form32.dfm", files,
+            app::readFormContents(text_.toStdString(), "form32.dfm", files,
                                   app::FormOverlay{broken, "TFORM32.inherited"});
             QFAIL("no error");
         } catch (const menu::EReadError& thrown) {
@@ -194,9 +194,9 @@ void TestForm32::bindingGoesBeforeTheMenu()
 {
     // The binding is told nothing once its menu is gone: the menu's records must outlive it.
     auto form = std::make_unique<app::TForm32>(contents(text_));
-    const std::uint16_t save = form->FindComponent("Save1")->Command();
+    const std::uint16_t save = form->findComponent("Save1")->Command();
     bool menuAliveAtBindingEnd = false;
-    connect(&form->Sync(), &QObject::destroyed, this, [&menuAliveAtBindingEnd, save] {
+    connect(&form->sync(), &QObject::destroyed, this, [&menuAliveAtBindingEnd, save] {
         menuAliveAtBindingEnd = menu::CommandIdPool::global().inUse(save);
     });
     form.reset();

@@ -122,10 +122,10 @@ private slots:
 private:
     TMenuItem& item(const QString& name)
     {
-        return RecordNamed(form_->MainMenu1(), name.toStdString());
+        return RecordNamed(form_->mainMenu(), name.toStdString());
     }
-    QMenu* menuOf(const QString& name) { return form_->Sync().menuOf(item(name)); }
-    QAction* actionOf(const QString& name) { return form_->Sync().actionOf(item(name)); }
+    QMenu* menuOf(const QString& name) { return form_->sync().menuOf(item(name)); }
+    QAction* actionOf(const QString& name) { return form_->sync().actionOf(item(name)); }
     // Opens the menus down to `row` as a user would and highlights it; the innermost menu.
     QMenu* highlight(const QString& row);
     // Sends a key press to the window; true when it got past the window (not consumed).
@@ -157,12 +157,12 @@ void TestKeysAndHelp::cleanupTestCase()
 void TestKeysAndHelp::init()
 {
     form_ = std::make_unique<app::TForm32>(
-        app::ReadFormContents(text_.toStdString(), "form32.dfm", app::ResourceFiles()));
-    application_->ConnectForm(*form_);
+        app::readFormContents(text_.toStdString(), "form32.dfm", app::resourceFiles()));
+    application_->connectForm(*form_);
     form_->show();
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    recorder_ = std::make_unique<ChoiceRecorder>(form_->MainMenu1());
+    recorder_ = std::make_unique<ChoiceRecorder>(form_->mainMenu());
 }
 
 void TestKeysAndHelp::cleanup()
@@ -235,11 +235,11 @@ void TestKeysAndHelp::keys()
     QFETCH(bool, consumed);
     QFETCH(QStringList, chosen);
 
-    const QStringList before = stateOf(form_->MainMenu1().Items());
+    const QStringList before = stateOf(form_->mainMenu().Items());
     QCOMPARE(pressReachesWidgets(Qt::Key(key), Qt::KeyboardModifiers::fromInt(modifiers)),
              !consumed);
     QCOMPARE(recorder_->chosen, chosen);
-    QCOMPARE(stateOf(form_->MainMenu1().Items()), before); // nothing visible changes
+    QCOMPARE(stateOf(form_->mainMenu().Items()), before); // nothing visible changes
     QVERIFY(!QApplication::activePopupWidget());
 }
 
@@ -247,7 +247,7 @@ void TestKeysAndHelp::everyShortCutOfTheDefinition()
 {
     std::set<menu::TShortCut> codes;
     int carriers = 0;
-    menu::ForEachItem(form_->MainMenu1().Items(), [&](const TMenuItem& record) {
+    menu::ForEachItem(form_->mainMenu().Items(), [&](const TMenuItem& record) {
         if (record.ShortCut() != 0) {
             codes.insert(record.ShortCut());
             ++carriers;
@@ -257,9 +257,9 @@ void TestKeysAndHelp::everyShortCutOfTheDefinition()
     QCOMPARE(carriers, 10); // no two records share a code
 
     for (const menu::TShortCut code : codes) {
-        const TMenuItem* record = form_->MainMenu1().FindItemByShortCut(code);
+        const TMenuItem* record = form_->mainMenu().FindItemByShortCut(code);
         QVERIFY(record);
-        const auto key = app::VirtualKeyFromCode(static_cast<std::uint8_t>(code & 0xff));
+        const auto key = app::virtualKeyFromCode(static_cast<std::uint8_t>(code & 0xff));
         QVERIFY(key);
         Qt::KeyboardModifiers modifiers = key->keypad ? Qt::KeypadModifier : Qt::NoModifier;
         if (code & menu::scShift)
@@ -318,10 +318,10 @@ void TestKeysAndHelp::help()
     QFETCH(int, context);
 
     // A context that no row asks for, so that a request that never comes shows.
-    QVERIFY_THROWS_EXCEPTION(menu::EHelpError, application_->HelpContext(-2));
-    QCOMPARE(application_->LastHelpContext(), -2);
+    QVERIFY_THROWS_EXCEPTION(menu::EHelpError, application_->helpContext(-2));
+    QCOMPARE(application_->lastHelpContext(), -2);
 
-    const QStringList before = stateOf(form_->MainMenu1().Items());
+    const QStringList before = stateOf(form_->mainMenu().Items());
     QMenu* menu = highlight(row);
     QVERIFY(menu);
     recorder_->chosen.clear();
@@ -346,8 +346,8 @@ void TestKeysAndHelp::help()
     QTRY_COMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first(), QString("No context-sensitive help installed."));
     QCOMPARE(caption, QString("tst_keysandhelp"));
-    QCOMPARE(caption, QString::fromStdString(application_->Title()));
-    QCOMPARE(application_->LastHelpContext(), context);
+    QCOMPARE(caption, QString::fromStdString(application_->title()));
+    QCOMPARE(application_->lastHelpContext(), context);
 
     // The loop goes on, nothing was chosen, no record changed, and only one box came.
     bool loopWentOn = false;
@@ -355,15 +355,15 @@ void TestKeysAndHelp::help()
     QTRY_VERIFY(loopWentOn);
     QCOMPARE(boxes.size(), 1);
     QVERIFY(recorder_->chosen.isEmpty());
-    QCOMPARE(stateOf(form_->MainMenu1().Items()), before);
-    QCOMPARE(application_->Hint(), std::string());
+    QCOMPARE(stateOf(form_->mainMenu().Items()), before);
+    QCOMPARE(application_->hint(), std::string());
 }
 
 void TestKeysAndHelp::helpOnASubmenuEntryWithItsMenuOpen()
 {
     // The mouse rests on "Menu Level" (help context 1410): the row stays highlighted, its submenu
     // opens with nothing highlighted in it and takes the keyboard. F1 is asked on "Menu Level".
-    QVERIFY_THROWS_EXCEPTION(menu::EHelpError, application_->HelpContext(-2));
+    QVERIFY_THROWS_EXCEPTION(menu::EHelpError, application_->helpContext(-2));
     QMenu* project = highlight("Menu1");
     QVERIFY(project);
     QMenu* levels = menuOf("Menu1");
@@ -383,7 +383,7 @@ void TestKeysAndHelp::helpOnASubmenuEntryWithItsMenuOpen()
     answer.start();
     QTest::keyClick(levels, Qt::Key_F1);
     QTest::qWait(100);
-    QCOMPARE(application_->LastHelpContext(), 1410);
+    QCOMPARE(application_->lastHelpContext(), 1410);
     QTRY_COMPARE(boxes, 1);
 }
 
@@ -409,14 +409,14 @@ void TestKeysAndHelp::hint()
     QFETCH(QString, hint);
 
     // A hint that no row gives, so that a row that changes nothing shows.
-    application_->SetHint("stale");
+    application_->setHint("stale");
     QMenu* menu = highlight(row);
     QVERIFY(menu);
-    QCOMPARE(QString::fromStdString(application_->Hint()), hint);
+    QCOMPARE(QString::fromStdString(application_->hint()), hint);
 
     while (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
-    QCOMPARE(QString::fromStdString(application_->Hint()), QString());
+    QCOMPARE(QString::fromStdString(application_->hint()), QString());
 }
 
 void TestKeysAndHelp::hintFollowsTheHighlight()
@@ -425,18 +425,18 @@ void TestKeysAndHelp::hintFollowsTheHighlight()
     item("AISettings1").SetHint("AI|Settings of the AI engines");
     QMenu* ai = highlight("Projectsettings1");
     QVERIFY(ai);
-    QCOMPARE(application_->Hint(), std::string("-1"));
+    QCOMPARE(application_->hint(), std::string("-1"));
     ai->setActiveAction(actionOf("TranscriptionSettings1"));
-    QCOMPARE(application_->Hint(), std::string());
+    QCOMPARE(application_->hint(), std::string());
     ai->setActiveAction(actionOf("APIkeysettings1"));
-    QCOMPARE(application_->Hint(), std::string("-1"));
+    QCOMPARE(application_->hint(), std::string("-1"));
 
     ai->close();
     QVERIFY(menuOf("File1")->isVisible());
     QCOMPARE(menuOf("File1")->activeAction(), actionOf("AISettings1"));
-    QCOMPARE(application_->Hint(), std::string("Settings of the AI engines"));
+    QCOMPARE(application_->hint(), std::string("Settings of the AI engines"));
     menuOf("File1")->close();
-    QCOMPARE(application_->Hint(), std::string());
+    QCOMPARE(application_->hint(), std::string());
 }
 
 // A disabled row is highlighted as any other and publishes its hint, but its submenu stays shut,
@@ -446,7 +446,7 @@ void TestKeysAndHelp::disabledRowHighlightedButShut()
     item("Reopenproject1").SetHint("Reopen|Projects opened lately");
     QMenu* project = highlight("Reopenproject1");
     QVERIFY(project);
-    QCOMPARE(application_->Hint(), std::string("Projects opened lately"));
+    QCOMPARE(application_->hint(), std::string("Projects opened lately"));
     QMenu* reopen = menuOf("Reopenproject1");
     QVERIFY(reopen);
     QTest::qWait(2 * project->style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay, nullptr,
@@ -504,7 +504,7 @@ void TestKeysAndHelp::f10WhileABoxIsUp()
             box->close();
         }
     });
-    application_->ShowMessageBox("A box");
+    application_->showMessageBox("A box");
     QCOMPARE(title, nullptr);
     QCOMPARE(form_->menuBar()->activeAction(), nullptr);
 }

@@ -52,10 +52,10 @@ private slots:
 private:
     TMenuItem& item(const char* name)
     {
-        return RecordNamed(form_->MainMenu1(), name);
+        return RecordNamed(form_->mainMenu(), name);
     }
-    QMenu* menuOf(const char* name) { return form_->Sync().menuOf(item(name)); }
-    QAction* actionOf(const char* name) { return form_->Sync().actionOf(item(name)); }
+    QMenu* menuOf(const char* name) { return form_->sync().menuOf(item(name)); }
+    QAction* actionOf(const char* name) { return form_->sync().actionOf(item(name)); }
     void trigger(const char* name)
     {
         QAction* action = actionOf(name);
@@ -86,7 +86,7 @@ void TestMenuBinding::initTestCase()
 void TestMenuBinding::init()
 {
     form_ = std::make_unique<app::TForm32>(
-        app::ReadFormContents(text_.toStdString(), "form32.dfm", app::ResourceFiles()));
+        app::readFormContents(text_.toStdString(), "form32.dfm", app::resourceFiles()));
 }
 
 void TestMenuBinding::cleanup()
@@ -100,8 +100,8 @@ void TestMenuBinding::barShowsProject()
     QCOMPARE(textsOf(titles), (QStringList{"Project", "Cases", "Variables", "Codes", "Grid",
                                            "Document", "Retrieve", "Analyze", "Help"}));
     QCOMPARE(titles[0]->menu(), menuOf("File1"));
-    QCOMPARE(form_->Sync().ownerOf(menuOf("File1")), &item("File1"));
-    QCOMPARE(form_->Sync().itemOf(titles[0]), &item("File1"));
+    QCOMPARE(form_->sync().ownerOf(menuOf("File1")), &item("File1"));
+    QCOMPARE(form_->sync().itemOf(titles[0]), &item("File1"));
 }
 
 void TestMenuBinding::projectActionsMatchRows()
@@ -111,12 +111,12 @@ void TestMenuBinding::projectActionsMatchRows()
     QCOMPARE(textsOf(project->actions()), kProjectRows);
 
     // Each action is the row of its record, and each submenu row opens the record's QMenu.
-    const std::vector<menu::ShownRow> rows = form_->MainMenu1().ShownRows(item("File1"));
+    const std::vector<menu::ShownRow> rows = form_->mainMenu().ShownRows(item("File1"));
     QCOMPARE(project->actions().size(), qsizetype(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         QAction* action = project->actions().at(qsizetype(i));
-        QCOMPARE(form_->Sync().itemOf(action), rows[i].item);
-        QCOMPARE(form_->Sync().actionOf(*rows[i].item), action);
+        QCOMPARE(form_->sync().itemOf(action), rows[i].item);
+        QCOMPARE(form_->sync().actionOf(*rows[i].item), action);
         QCOMPARE(action->menu() != nullptr, rows[i].kind == menu::RowKind::Submenu);
     }
 
@@ -155,12 +155,12 @@ void TestMenuBinding::marksComeFromRecords()
     // describes its rows' marks from the records.
     QStringList checked;
     for (const QMenu* menu : form_->menuBar()->findChildren<QMenu*>()) {
-        if (!form_->Sync().ownerOf(menu))
+        if (!form_->sync().ownerOf(menu))
             continue; // the bar's own menu of the titles that do not fit
         const auto* bench = qobject_cast<const app::BenchMenu*>(menu);
         QVERIFY(bench);
         for (const QAction* action : menu->actions()) {
-            const TMenuItem* record = form_->Sync().itemOf(action);
+            const TMenuItem* record = form_->sync().itemOf(action);
             QVERIFY2(record, qPrintable(action->text()));
             QVERIFY(!action->isCheckable());
             images::RowDescription row;

@@ -118,17 +118,17 @@ app::TForm32& TestMenuPictures::open(Program program)
 
 TMenuItem& TestMenuPictures::item(const char* name) const
 {
-    return RecordNamed(form_->MainMenu1(), name);
+    return RecordNamed(form_->mainMenu(), name);
 }
 
 QAction* TestMenuPictures::action(const char* name) const
 {
-    return form_->Sync().actionOf(item(name));
+    return form_->sync().actionOf(item(name));
 }
 
 QMenu* TestMenuPictures::show(const char* owner)
 {
-    QMenu* menu = form_->Sync().menuOf(item(owner));
+    QMenu* menu = form_->sync().menuOf(item(owner));
     if (!menu)
         qFatal("no menu for %s", owner);
     menu->popup(QPoint(20, 20));
@@ -177,7 +177,7 @@ TestMenuPictures::Column TestMenuPictures::imageColumn(QMenu* menu)
 {
     const QRgb back = ground(menu, false);
     for (QAction* row : menu->actions()) {
-        const TMenuItem* record = form_->Sync().itemOf(row);
+        const TMenuItem* record = form_->sync().itemOf(row);
         if (row->isSeparator() || !row->isVisible() || !record || record->ImageIndex() >= 0 ||
             record->HasBitmap() || record->Checked())
             continue;
@@ -241,7 +241,7 @@ void TestMenuPictures::exitShowsItsImage()
     const app::TForm32& form = open(Program::Icon);
     QMenu* menu = show("File1");
     const QImage row = grabRow(menu, "Quit1", highlighted);
-    const QImage& picture = form.MenuImages()->Image(20);
+    const QImage& picture = form.menuImages()->Image(20);
     const QList<QPoint> at = FindPicture(row, picture, ground(menu, highlighted));
     QCOMPARE(at.size(), 1);
     const int above = at[0].y();
@@ -279,7 +279,7 @@ void TestMenuPictures::disabledImagesEmbossed()
     QFETCH(bool, highlighted);
 
     const app::TForm32& form = open(Program::Icon);
-    QMenu* menu = form_->Sync().menuOf(item(qPrintable(owner)));
+    QMenu* menu = form_->sync().menuOf(item(qPrintable(owner)));
     QPalette palette = menu->palette();
     palette.setColor(QPalette::Light, QColor(0xF0, 0xD8, 0xA0));
     menu->setPalette(palette);
@@ -290,7 +290,7 @@ void TestMenuPictures::disabledImagesEmbossed()
     // Qt's Fusion look never highlights a disabled row; where a look does, the picture is the same
     // on the highlight.
     const bool shownHighlighted = menu->activeAction() == row;
-    const QImage& picture = form.MenuImages()->Image(index);
+    const QImage& picture = form.menuImages()->Image(index);
     const QImage expected = Embossed(
         picture, palette.color(QPalette::Disabled, QPalette::Light).rgb(),
         palette.color(QPalette::Disabled, QPalette::Dark).rgb(), ground(menu, shownHighlighted));
@@ -407,7 +407,7 @@ void TestMenuPictures::captionsLineUp()
     const QImage duplicates = grabRow(menu, "FindDuplicatesCmd");
     const QImage expand = grabRow(menu, "Expandall2");
 
-    const QList<QPoint> image = FindPicture(duplicates, form.MenuImages()->Image(131), back);
+    const QList<QPoint> image = FindPicture(duplicates, form.menuImages()->Image(131), back);
     QCOMPARE(image.size(), 1);
     dump(menu->grab().toImage(), "menu");
     // Right of both pictures: the bitmap's box (16 or 18 wide) shares the image's centre.
@@ -495,7 +495,7 @@ void TestMenuPictures::checkedRowKeepsItsImage()
     QMenu* menu = show("File1");
     const QRgb back = ground(menu, false);
     const Column column = imageColumn(menu);
-    const QImage& picture = form.MenuImages()->Image(3);
+    const QImage& picture = form.menuImages()->Image(3);
     QCOMPARE(FindPicture(grabRow(menu, "Newproject1"), picture, back).size(), 1);
 
     item("Newproject1").SetChecked(true);
@@ -530,7 +530,7 @@ void TestMenuPictures::plainShowsNoListImages()
         const QRgb back = ground(menu, false);
         const Column column = imageColumn(menu);
         for (QAction* row : menu->actions()) {
-            const TMenuItem* record = form_->Sync().itemOf(row);
+            const TMenuItem* record = form_->sync().itemOf(row);
             if (!record || row->isSeparator() || !row->isVisible() || record->ImageIndex() < 0)
                 continue;
             ++naming;
@@ -557,7 +557,7 @@ void TestMenuPictures::listImagesAtScreenDensity()
     const int glyph = menu->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, menu);
     QCOMPARE(glyph, qRound(14.0 * dpi / 96)); // Fusion's glyph follows the density
     const QImage row = grabRow(menu, "Quit1");
-    QCOMPARE(FindPicture(row, form.MenuImages()->Image(20), ground(menu, false)).size(), 1);
+    QCOMPARE(FindPicture(row, form.menuImages()->Image(20), ground(menu, false)).size(), 1);
     QVERIFY2(row.height() >= std::max(glyph, 16) + 4,
              qPrintable(QString("row %1 high at %2 DPI").arg(row.height()).arg(dpi)));
     if (dpi >= 144)

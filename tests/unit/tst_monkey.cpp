@@ -207,13 +207,13 @@ void TestMonkey::initTestCase()
     QFile overlay(QStringLiteral(":/TFORM32.inherited"));
     QVERIFY(overlay.open(QIODevice::ReadOnly));
     const QByteArray overlayText = overlay.readAll();
-    form_ = std::make_unique<app::TForm32>(app::ReadFormContents(
-        text.toStdString(), "form32.dfm", app::ResourceFiles(),
+    form_ = std::make_unique<app::TForm32>(app::readFormContents(
+        text.toStdString(), "form32.dfm", app::resourceFiles(),
         app::FormOverlay{std::string_view(overlayText.constData(),
                                           static_cast<std::size_t>(overlayText.size())),
                          "TFORM32.inherited"}));
-    application_->ConnectForm(*form_);
-    QVERIFY(form_->MainMenu1().Images());
+    application_->connectForm(*form_);
+    QVERIFY(form_->mainMenu().Images());
     form_->show();
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -260,8 +260,8 @@ void TestMonkey::randomSteps()
     };
     const auto chance = [&random](double p) { return std::bernoulli_distribution(p)(random); };
 
-    menu::TMainMenu& model = form_->MainMenu1();
-    app::MenuBarSync& binding = form_->Sync();
+    menu::TMainMenu& model = form_->mainMenu();
+    app::MenuBarSync& binding = form_->sync();
     QMenuBar* bar = form_->menuBar();
     std::vector<QMenu*> titleMenus;
     for (QAction* action : bar->actions())

@@ -135,11 +135,11 @@ void TestShortCutKeys::fromKey()
     QFETCH(int, code);
 
     const auto mods = Qt::KeyboardModifiers::fromInt(modifiers);
-    QCOMPARE(int(ShortCutFromKey(qtKey, mods, keycode, keysym)), code);
+    QCOMPARE(int(shortCutFromKey(qtKey, mods, keycode, keysym)), code);
 
     // The same press as Qt delivers it.
     const QKeyEvent event(QEvent::KeyPress, qtKey, mods, keycode, keysym, 0);
-    QCOMPARE(int(ShortCutFromKeyEvent(event)), code);
+    QCOMPARE(int(shortCutFromKeyEvent(event)), code);
 }
 
 void TestShortCutKeys::altGr_data()
@@ -164,7 +164,7 @@ void TestShortCutKeys::altGr()
 
     const QKeyEvent event(QEvent::KeyPress, Qt::Key_S, Qt::KeyboardModifiers::fromInt(modifiers),
                           39, 0x73, nativeModifiers);
-    QCOMPARE(AltGrInKeyEvent(event), altGr);
+    QCOMPARE(altGrInKeyEvent(event), altGr);
 }
 
 QTEST_GUILESS_MAIN(TestShortCutKeys)

@@ -11,7 +11,7 @@ class TestVirtualKeys : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallKeyNames(); }
+    void initTestCase() { installKeyNames(); }
     void cleanupTestCase() { menu::SetKeyNameHook({}); }
 
     void shortCutText_data();
@@ -64,17 +64,17 @@ void TestVirtualKeys::fromQt()
     QFETCH(int, qtKey);
     QFETCH(bool, keypad);
     QFETCH(int, code);
-    const auto key = VirtualKeyFromQt(static_cast<Qt::Key>(qtKey), keypad);
+    const auto key = virtualKeyFromQt(static_cast<Qt::Key>(qtKey), keypad);
     QCOMPARE(key ? int(key->code) : -1, code);
 }
 
 void TestVirtualKeys::everyCodeMapsBack()
 {
     for (int code = 0; code < 256; ++code) {
-        const auto key = VirtualKeyFromCode(static_cast<std::uint8_t>(code));
+        const auto key = virtualKeyFromCode(static_cast<std::uint8_t>(code));
         if (!key)
             continue;
-        const auto back = VirtualKeyFromQt(key->qtKey, key->keypad);
+        const auto back = virtualKeyFromQt(key->qtKey, key->keypad);
         QVERIFY2(back, qPrintable(QString::number(code)));
         QCOMPARE(int(back->code), code);
     }
