@@ -425,7 +425,7 @@ def main():
             shift = round_index % len(PROGRAMS)
             order = PROGRAMS[shift:] + PROGRAMS[:shift]
             for position, program in enumerate(order):
-                run = run(program, round_index, position)
+                run = Run(program, round_index, position)
                 run_program(screen, paths[program], env, run,
                             os.path.join(logs, f"{program}-{round_index}.log"))
                 if args.verbose:
