@@ -25,6 +25,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     title_ = titleFromFileName(applicationFilePath().toStdString());
     // The window's class on X11 names the program, however it was started (a path, a link).
     setApplicationName(applicationFilePath().section(QLatin1Char('/'), -1));
+    // The desktop entry, the software centre's metadata and the Wayland app id share one id.
+    setDesktopFileName(QStringLiteral("org.menubench.") + applicationName());
     // One look on every desktop: the drawing of rows is measured against it.
     setStyle(QStyleFactory::create("Fusion"));
     setQuitOnLastWindowClosed(false); // the main window's close procedure decides

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 
 namespace menu {
 
@@ -38,27 +39,21 @@ enum class ItemSetting {
     Tag, HelpContext, Hint, AutoHotkeys, AutoLineReduction, Bitmap, Unknown
 };
 
-// By length first: an item's settings are read for every record at start-up.
 ItemSetting itemSetting(std::string_view name)
 {
     using enum ItemSetting;
-    switch (name.size()) {
-    case 3: return name == "Tag" ? Tag : Unknown;
-    case 4: return name == "Hint" ? Hint : Unknown;
-    case 6: return name == "Bitmap" ? Bitmap : Unknown;
-    case 7:
-        return name == "Caption" ? Caption
-               : name == "Checked" ? Checked
-               : name == "Enabled" ? Enabled
-               : name == "Visible" ? Visible
-                                   : Unknown;
-    case 8: return name == "ShortCut" ? ShortCut : Unknown;
-    case 9: return name == "RadioItem" ? RadioItem : name == "AutoCheck" ? AutoCheck : Unknown;
-    case 10: return name == "ImageIndex" ? ImageIndex : name == "GroupIndex" ? GroupIndex : Unknown;
-    case 11: return name == "HelpContext" ? HelpContext : name == "AutoHotkeys" ? AutoHotkeys : Unknown;
-    case 17: return name == "AutoLineReduction" ? AutoLineReduction : Unknown;
-    default: return Unknown;
-    }
+    static const std::unordered_map<std::string_view, ItemSetting> settings{
+        {"Caption", Caption},         {"ShortCut", ShortCut},
+        {"ImageIndex", ImageIndex},   {"Checked", Checked},
+        {"RadioItem", RadioItem},     {"GroupIndex", GroupIndex},
+        {"AutoCheck", AutoCheck},     {"Enabled", Enabled},
+        {"Visible", Visible},         {"Tag", Tag},
+        {"HelpContext", HelpContext}, {"Hint", Hint},
+        {"AutoHotkeys", AutoHotkeys}, {"AutoLineReduction", AutoLineReduction},
+        {"Bitmap", Bitmap},
+    };
+    const auto found = settings.find(name);
+    return found == settings.end() ? Unknown : found->second;
 }
 
 std::unique_ptr<TMenuItem> loadItem(const Definition& definition, const DefinitionNode& node)

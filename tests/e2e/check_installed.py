@@ -1,14 +1,27 @@
-"""The installed package: each program starts from the system's bin folder, shows its window
-with the program's window class and the application icon, and ends with 0 on a close request.
+"""The installed package: each program is stripped, starts from the system's bin folder, shows its
+window with the program's window class and the application icon, and ends with 0 on a close
+request.
 
 Run by scripts/package-test after the package is installed; BENCH_BUILD_DIR names the folder
 the programs are installed in (/usr/bin)."""
+import os
+import subprocess
 import unittest
 
 import xharness
 
 
 class InstalledPrograms(unittest.TestCase):
+    def test_installed_programs_are_stripped(self):
+        for name in ("iconbench", "plainbench"):
+            with self.subTest(program=name):
+                path = os.path.join(os.environ.get("BENCH_BUILD_DIR", "/usr/bin"), name)
+                sections = subprocess.run(["readelf", "-S", "-W", path], capture_output=True,
+                                          text=True, check=True).stdout
+                self.assertIn(".text", sections)
+                self.assertNotIn(".debug_info", sections)
+                self.assertNotIn(".symtab", sections)
+
     def test_installed_programs_open_and_close(self):
         for name in ("iconbench", "plainbench"):
             with self.subTest(program=name), xharness.XSession() as session:
