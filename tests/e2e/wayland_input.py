@@ -111,6 +111,14 @@ def _xkb():
         ctypes.POINTER(ctypes.POINTER(ctypes.c_uint32))]
     lib.xkb_keysym_from_name.restype = ctypes.c_uint32
     lib.xkb_keysym_from_name.argtypes = [ctypes.c_char_p, ctypes.c_int]
+    lib.xkb_state_new.restype = ctypes.c_void_p
+    lib.xkb_state_new.argtypes = [ctypes.c_void_p]
+    lib.xkb_state_unref.argtypes = [ctypes.c_void_p]
+    lib.xkb_state_update_key.argtypes = [ctypes.c_void_p, ctypes.c_uint32, ctypes.c_int]
+    lib.xkb_state_serialize_mods.restype = ctypes.c_uint32
+    lib.xkb_state_serialize_mods.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    lib.xkb_state_serialize_layout.restype = ctypes.c_uint32
+    lib.xkb_state_serialize_layout.argtypes = [ctypes.c_void_p, ctypes.c_int]
     return lib
 
 
@@ -121,7 +129,8 @@ _BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}  # BTN_LEFT, BTN_MIDDLE, BTN_RIGHT
 
 
 class _Keymap:
-    """An XKB keymap compiled from rule names, its text and the key that carries each keysym."""
+    """An XKB keymap compiled from rule names, its text, the key that carries each keysym, and
+    the keyboard's state (its modifiers), which a virtual keyboard reports itself."""
 
     def __init__(self, layout):
         xkb = _xkb()
@@ -148,9 +157,22 @@ class _Keymap:
                     for index in range(count):
                         self._codes.setdefault((syms[index], level), code)
             self._xkb = xkb
+            self._state = xkb.xkb_state_new(keymap)
         finally:
-            xkb.xkb_keymap_unref(keymap)
+            xkb.xkb_keymap_unref(keymap)  # the state keeps its own reference
             xkb.xkb_context_unref(context)
+
+    def press(self, code, pressed):
+        """Updates the state with a key of evdev code `code`; returns the modifiers as the
+        modifiers request gives them: (depressed, latched, locked, group)."""
+        self._xkb.xkb_state_update_key(self._state, code + _EVDEV_OFFSET, 1 if pressed else 0)
+        mods = [self._xkb.xkb_state_serialize_mods(self._state, component) for component in (1, 2, 4)]
+        return (*mods, self._xkb.xkb_state_serialize_layout(self._state, 0x80))
+
+    def close(self):
+        if self._state:
+            self._xkb.xkb_state_unref(self._state)
+            self._state = None
 
     def code(self, name):
         """The evdev code of the key with keysym `name` (an X keysym name or ctrl/alt/shift)."""
@@ -175,6 +197,8 @@ class VirtualInput:
             raise AssertionError(f"cannot connect to the Wayland display {display}")
         self._globals = {}
         self._keyboard = self._pointer = None
+        self._modifiers = (0, 0, 0, 0)
+        self.keymap = None
         try:
             self._bind_globals()
             self.keymap = _Keymap(layout)
@@ -246,8 +270,14 @@ class VirtualInput:
     # Keyboard.
 
     def key_code(self, code, pressed):
+        # wlroots passes a virtual keyboard's keys on without tracking its modifiers: the
+        # client sends them after every key that may change them.
         self._request(self._keyboard, 1, args=[_Argument(u=self._time()), _Argument(u=code),
                                                _Argument(u=1 if pressed else 0)])
+        modifiers = self.keymap.press(code, pressed)
+        if modifiers != self._modifiers:
+            self._modifiers = modifiers
+            self._request(self._keyboard, 2, args=[_Argument(u=value) for value in modifiers])
         self._roundtrip()
 
     def key(self, *combos, delay=0.02):
@@ -293,6 +323,8 @@ class VirtualInput:
             if proxy:
                 self._request(proxy, opcode, flags=1)  # destroy
         self._keyboard = self._pointer = None
+        if self.keymap:
+            self.keymap.close()
         self._wl.wl_display_flush(self._display)
         self._wl.wl_display_disconnect(self._display)
         self._display = None
