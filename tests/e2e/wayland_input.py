@@ -175,7 +175,10 @@ class _Keymap:
             self._state = None
 
     def code(self, name):
-        """The evdev code of the key with keysym `name` (an X keysym name or ctrl/alt/shift)."""
+        """The evdev code of the key with keysym `name` (an X keysym name or ctrl/alt/shift), or
+        of the key with X keycode `name` when it is a number, as xdotool takes it."""
+        if name.isdigit():
+            return int(name) - _EVDEV_OFFSET
         name = _MODIFIER_ALIASES.get(name.lower(), name)
         keysym = self._xkb.xkb_keysym_from_name(name.encode(), 0)
         if not keysym:
@@ -252,6 +255,14 @@ class VirtualInput:
     def _create(self, manager, interface):
         return self._request(manager, 0, interface, [_Argument(o=self._seat), _Argument(o=None)])
 
+    def set_layout(self, layout):
+        """Replaces the keyboard's keymap with one of layout `layout`; no key may be held."""
+        old = self.keymap
+        self.keymap = _Keymap(layout)
+        self._modifiers = (0, 0, 0, 0)
+        old.close()
+        self._send_keymap()
+
     def _send_keymap(self):
         data = self.keymap.text + b"\0"
         fd = os.memfd_create("keymap")
@@ -279,6 +290,23 @@ class VirtualInput:
             self._modifiers = modifiers
             self._request(self._keyboard, 2, args=[_Argument(u=value) for value in modifiers])
         self._roundtrip()
+
+    def xdotool(self, *args, delay=0.02):
+        """The keyboard commands of xdotool's command line: key COMBO..., keydown KEY, keyup KEY
+        and sleep SECONDS, so that the X11 tests' key sequences run here as they are."""
+        command = None
+        for arg in args:
+            if arg in ("key", "keydown", "keyup", "sleep"):
+                command = arg
+            elif command == "sleep":
+                time.sleep(float(arg))
+            elif command == "key":
+                self.key(arg, delay=delay)
+            elif command in ("keydown", "keyup"):
+                self.key_code(self.keymap.code(arg), command == "keydown")
+                time.sleep(delay)
+            else:
+                raise AssertionError(f"not a keyboard command of xdotool: {args}")
 
     def key(self, *combos, delay=0.02):
         """Presses and releases each combination in turn, "ctrl+s" or "Escape" as xdotool

@@ -207,10 +207,29 @@ class WaylandSession:
             argv += ["-g", f"{x},{y} {w}x{h}"]
         return _read_ppm(self.run([*argv, "-"]).stdout)
 
+    def request_close(self, window):
+        """The compositor's close request (xdg_toplevel.close) to `window`, a node of windows()."""
+        self.swaymsg(f"[con_id={window['id']}]", "kill")
+
+    def save_screenshot(self, path, rect=None):
+        """A PNG of the output, or of a logical rectangle (x, y, w, h) of it, at device pixels."""
+        argv = ["grim", "-t", "png"]
+        if rect:
+            x, y, w, h = rect
+            argv += ["-g", f"{x},{y} {w}x{h}"]
+        self.run([*argv, path])
+
     # Mouse and keyboard.
 
     def key(self, *combos):
         self.input.key(*combos)
+
+    def xdotool(self, *args):
+        """xdotool's keyboard commands (key, keydown, keyup), as the X11 tests give them."""
+        self.input.xdotool(*args)
+
+    def set_layout(self, layout):
+        self.input.set_layout(layout)
 
     def move(self, x, y):
         self.input.move(x, y, LAYOUT)
