@@ -22,8 +22,11 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import test_accessibility as x11_a11y  # noqa: E402
 import test_endings as x11_endings  # noqa: E402
 import test_keys_and_help as x11_keys  # noqa: E402
+from atspi_session import AtspiBuses  # noqa: E402
+from test_all_menus import read_definition  # noqa: E402
 from wharness import WaylandSession  # noqa: E402
 from xharness import ARTIFACTS_DIR, STEP_TIMEOUT, poll  # noqa: E402
 
@@ -54,8 +57,8 @@ def highlighted(colour):
 class WaylandBenchCase(unittest.TestCase):
     """One sway and one probe program per session, its window at the output's top left."""
 
-    def start_session(self, scale=1, layout="us"):
-        self.session = WaylandSession(scale=scale, layout=layout)
+    def start_session(self, scale=1, layout="us", session_class=WaylandSession):
+        self.session = session_class(scale=scale, layout=layout)
         self.addCleanup(self.session.close)
         self.program = self.session.start(PROBE)
         self.ready = self.program.wait_ready()
@@ -224,6 +227,38 @@ class HelpOnWayland(WaylandBenchCase):
         report, names, lines = self.press("key", "ctrl+s", code=CTRL | S)
         self.assertEqual((report, names), (f"key {CTRL | S} consumed=1", ["File1", "Save1"]),
                          lines)
+
+
+class WaylandAtspiSession(AtspiBuses, WaylandSession):
+    """A headless sway whose programs talk to a private session bus with an AT-SPI bus on it."""
+
+
+class AccessibilityOnWayland(WaylandBenchCase):
+    """The menu as the X11 accessibility test reads it over AT-SPI, from the probe on sway."""
+    maxDiff = None
+    program_name = PROBE
+
+    def setUp(self):
+        self.menu = read_definition()
+        self.start_session(session_class=WaylandAtspiSession)
+
+    compare = x11_a11y.AccessibilityTest.compare
+    check_tree = x11_a11y.AccessibilityTest.check_tree
+    any_state = x11_a11y.AccessibilityTest.__dict__["any_state"]
+
+    def test_titles_and_rows_read_as_on_x11(self):
+        tree = self.session.menu_tree(self.program)
+        self.assertEqual([title["name"] for title in tree["children"]],
+                         [x11_a11y.shown_name(r.caption) for r in self.menu.children
+                          if r.visible])
+        self.assertEqual(len(tree["children"]), 9)
+        for keys in (("name", "enabled", "checked", "key"), ("role", "states")):
+            with self.subTest(keys=keys):
+                self.check_tree(keys)
+
+    # Action 0 of Français checks it (AT-SPI's state and the probe's row), and again unchecks it.
+    test_language_group_follows_actions = \
+        x11_a11y.AccessibilityTest.test_language_group_follows_actions
 
 
 def wayland_request_close(session, program, ready):
