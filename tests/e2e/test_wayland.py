@@ -229,6 +229,44 @@ class HelpOnWayland(WaylandBenchCase):
                          lines)
 
 
+class ChoosingWithThePointerOnWayland(WaylandBenchCase):
+    def choose(self, rows, name):
+        """Rests the pointer on a row until it is drawn highlighted, then clicks it; returns the
+        line count from before the click."""
+        self.hover(rows, name)
+        start = self.program.line_count()
+        self.session.click(*rows[name].center)
+        self.program.wait_line(rf"chosen {re.escape(name)}", start)
+        return start
+
+    def test_a_click_on_a_row_chooses_it_and_closes_the_menus(self):
+        session, program = self.start_session()
+        # A radio row takes its mark and drops it when chosen again. Each choice closes the
+        # menus: the next click on the title opens Project afresh instead of closing it.
+        for checked in (True, False):
+            with self.subTest(row="French1", checked=checked):
+                rows = self.open_path("File1", "LanguageMnu")
+                self.assertEqual(rows["French1"].checked, not checked)
+                start = self.choose(rows, "French1")
+                program.wait_line(rf"row French1 checked={int(checked)}", start)
+                lines = program.lines_since(start)
+                self.assertEqual([l for l in lines if re.fullmatch(r"row \S+ checked=1", l)],
+                                 ["row French1 checked=1"] if checked else [], lines)
+
+        # A plain row is chosen once and changes no row; then Ctrl+S reaches the window, not a
+        # menu left open.
+        with self.subTest(row="Save1"):
+            rows = self.open_path("File1")
+            self.assertEqual(rows["Save1"].text, "Save\\tCtrl+S")
+            start = self.choose(rows, "Save1")
+            report, _, _ = self.press("key", "ctrl+s", code=CTRL | S)
+            self.assertEqual(report, f"key {CTRL | S} consumed=1")
+            lines = program.lines_since(start)
+            self.assertEqual([l for l in lines if l.startswith("chosen ")
+                              or re.fullmatch(r"row \S+ checked=[01]", l)],
+                             ["chosen Save1", "chosen File1", "chosen Save1"], lines)
+
+
 class WaylandAtspiSession(AtspiBuses, WaylandSession):
     """A headless sway whose programs talk to a private session bus with an AT-SPI bus on it."""
 
