@@ -267,6 +267,54 @@ class ChoosingWithThePointerOnWayland(WaylandBenchCase):
                              ["chosen Save1", "chosen File1", "chosen Save1"], lines)
 
 
+class HintsOnWayland(WaylandBenchCase):
+    # The hints of the AI Setup submenu's rows, in the X11 test's order, and of the Save row of
+    # the menu that the submenu was opened from.
+    HINTS = [("Projectsettings1", "-1"), ("TranscriptionSettings1", ""),
+             ("APIkeysettings1", "-1"), ("Save1", "")]
+
+    def test_hint_follows_the_highlighted_row_and_clears_when_the_menus_close(self):
+        session, program = self.start_session()
+        width, height = self.ready["client"]
+
+        def click_outside():
+            session.click(width - 20, self.ready["bar"] + height - 20)
+
+        first = program.line_count()
+        project = self.open_path("File1")
+        self.hover(project, "AISettings1")
+        _, ai = program.wait_menu("AISettings1", first)
+        for name, hint in self.HINTS:
+            with self.subTest(row=name):
+                start = program.line_count()
+                self.hover(ai if name in ai else project, name)
+                program.wait_line(f"hint {re.escape(hint)}", start)
+        click_outside()
+
+        # Leaving the menus with a hinted row highlighted clears the hint: Escape, which closes
+        # the submenu (a second one closes Project), and a click on the client area, which
+        # closes them all. Each next click on the title opens Project afresh.
+        for leave, close in (("Escape", lambda: session.key("Escape")),
+                             ("click outside", click_outside)):
+            with self.subTest(leave=leave):
+                ai = self.open_path("File1", "AISettings1")
+                start = program.line_count()
+                self.hover(ai, "APIkeysettings1")
+                program.wait_line("hint -1", start)
+                start = program.line_count()
+                close()
+                program.wait_line("hint ", start)
+                if leave == "Escape":
+                    session.key("Escape")
+
+        # Each change was reported once, and highlighting chose only the submenu's entry.
+        lines = program.lines_since(first)
+        self.assertEqual([l for l in lines if l.startswith("hint ")],
+                         ["hint -1", "hint "] * 4, lines)
+        self.assertEqual({l for l in lines if l.startswith("chosen ")},
+                         {"chosen File1", "chosen AISettings1"}, lines)
+
+
 class WaylandAtspiSession(AtspiBuses, WaylandSession):
     """A headless sway whose programs talk to a private session bus with an AT-SPI bus on it."""
 
