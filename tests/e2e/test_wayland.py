@@ -28,7 +28,7 @@ import test_keys_and_help as x11_keys  # noqa: E402
 from atspi_session import AtspiBuses  # noqa: E402
 from test_all_menus import read_definition  # noqa: E402
 from wharness import WaylandSession  # noqa: E402
-from xharness import ARTIFACTS_DIR, STEP_TIMEOUT, poll  # noqa: E402
+from xharness import ARTIFACTS_DIR, START_TIMEOUT, STEP_TIMEOUT, poll  # noqa: E402
 
 PROBE = "benchprobe"
 APP_ID = "org.menubench." + PROBE
@@ -345,6 +345,33 @@ class AccessibilityOnWayland(WaylandBenchCase):
     # Action 0 of Français checks it (AT-SPI's state and the probe's row), and again unchecks it.
     test_language_group_follows_actions = \
         x11_a11y.AccessibilityTest.test_language_group_follows_actions
+
+
+class StartupFailureOnWayland(unittest.TestCase):
+    def test_missing_definition_shows_application_error_and_ends_with_1(self):
+        with WaylandSession() as session:
+            program = session.start("nodefbench")
+
+            def named(name):
+                if not program.running():
+                    raise AssertionError("the program ended\n" + program.describe())
+                return [w for w in session.windows() if w.get("name") == name]
+            box = poll(lambda: named("Application Error"), START_TIMEOUT, "the error box")
+            self.assertEqual(len(box), 1)
+            self.assertEqual(box[0]["app_id"], "org.menubench.nodefbench")
+            self.assertEqual(named("Form32"), [], "no main window may appear")
+            # The same text as on X11 goes to stderr.
+            poll(lambda: "Resource TForm32 not found" in program.stderr_text, STEP_TIMEOUT,
+                 "the error text on stderr")
+            self.assertIn("EResNotFound", program.stderr_text)
+            self.assertIn("Resource TForm32 not found.", program.stderr_text)
+            self.assertTrue(program.running(), "the box waits for OK")
+
+            session.swaymsg(f"[con_id={box[0]['id']}]", "focus")
+            poll(lambda: named("Application Error")[0]["focused"], STEP_TIMEOUT,
+                 "the box to have the focus")
+            session.key("Return")
+            self.assertEqual(program.wait_exit(), 1, program.describe())
 
 
 def wayland_request_close(session, program, ready):
