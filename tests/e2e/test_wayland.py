@@ -1,16 +1,19 @@
 """The bench on a native Wayland compositor (headless sway): the window's size and sharpness at
 output scales 1 and 2, its app id, input reaching it, the shortcut keys under the us, de and ru
-layouts, F1 on a highlighted row and its error box, and every way out ending with exit code 0.
+layouts, rows chosen with the pointer, hints, F1 on a highlighted row and its error box, every way
+out ending with exit code 0, the menu as AT-SPI reads it (with its own session and AT-SPI buses),
+and the Application Error box of the build without its definition, ending with 1.
 
 On Wayland, Qt scales by the output's integer scale even with QT_ENABLE_HIGHDPI_SCALING=0: the
 screen's logical DPI stays 96, the window is sized in logical pixels and drawn at scale times as
 many device pixels. So the window at scale 2 is the design's 781x313 client area, 1562x626 device
 pixels on the output, with the 11 px font drawn at 22 device pixels.
 
-Where a case means the same as on X11, its table comes from the X11 test (test_keys_and_help,
-test_endings), and the keys go in as xdotool's arguments through the virtual keyboard. The window
-is moved to the output's top left corner: Qt on Wayland does not know where its windows are and
-gives positions from its own window's corner, which then are the output's. Screenshots of the menu
+Where a case means the same as on X11, its table or steps come from the X11 test
+(test_keys_and_help, test_endings, test_accessibility), and the keys go in as xdotool's arguments
+through the virtual keyboard. The window is moved to the output's top left corner: Qt on Wayland
+does not know where its windows are and gives positions from its own window's corner, which then
+are the output's. Screenshots of the menu
 at scales 1 and 2 and of the error box go to the artifacts folder (wayland_*.png).
 """
 
