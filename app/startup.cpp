@@ -8,12 +8,31 @@
 #include "no_display_report.h"
 #include "session_end.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <typeinfo>
 
 namespace app {
+
+namespace {
+
+// Qt 6.4's Wayland platform can deadlock taking its connection down: its event thread waits in
+// wl_display_read_events for a read that the main thread prepared and never completed, while the
+// main thread waits for that thread to end. On Wayland the process therefore ends with its exit
+// code once the application has done its work, before the toolkit's teardown, which has nothing
+// left to save. Elsewhere the application is taken down as usual.
+int endOfProcess(int code)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return code;
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace
 
 int runBench(const char* argv0, const QString& definitionResource,
              const std::function<void(TApplication&)>& beforeRun)
@@ -44,12 +63,12 @@ int runBench(const char* argv0, const QString& definitionResource,
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
                         QString::fromStdString(text), QMessageBox::Ok);
         box.exec();
-        return 1;
+        return endOfProcess(1);
     }
     if (beforeRun)
         beforeRun(application);
     application.run();
-    return 0;
+    return endOfProcess(0);
 }
 
 } // namespace app

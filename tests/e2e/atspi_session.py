@@ -1,5 +1,6 @@
-"""An accessibility session for the end-to-end tests: an X session plus a private D-Bus session bus
-and an AT-SPI bus, and a walker that reads a running program's accessible tree with pyatspi.
+"""An accessibility session for the end-to-end tests: an X session (or, through AtspiBuses, any other)
+plus a private D-Bus session bus and an AT-SPI bus, and a walker that reads a running program's
+accessible tree with pyatspi.
 
 The walker runs as a separate /usr/bin/python3 process in the session's environment (pyatspi keeps
 global state per process, and a hung D-Bus call then ends with that process, not the test). Every
@@ -92,13 +93,14 @@ else:
 '''
 
 
-class AtspiSession(XSession):
-    """An XSession whose programs talk to a private session bus with an AT-SPI bus on it."""
+class AtspiBuses:
+    """Mixed into a session (X or Wayland) that has `env`, `runtime` and `run`: its programs talk
+    to a private session bus with an AT-SPI bus on it."""
 
-    def __init__(self):
+    def __init__(self, *args, **kwargs):
         self.bus = None
         self.launcher = None
-        super().__init__()
+        super().__init__(*args, **kwargs)
         try:
             self._start_buses()
         except BaseException:
@@ -192,6 +194,10 @@ class AtspiSession(XSession):
         """Runs the action `name` (None: the first) of the node at `path` (child indices below
         the menu bar)."""
         return self._walker({"pid": program.pid, "do": [list(path), name]})["done"]
+
+
+class AtspiSession(AtspiBuses, XSession):
+    """An XSession with a private session bus and an AT-SPI bus."""
 
 
 def wait_tree(session, program, accept, timeout=10.0):
