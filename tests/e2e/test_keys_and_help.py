@@ -152,8 +152,9 @@ class ShortcutKeyTest(BenchTestCase):
         ("us", ("key", "ctrl+s"), CTRL | ord("S"), False, True, ["File1", "Save1"]),
     ]
 
-    def test_shortcut_keys_in_the_main_window(self):
-        self.focus()
+    def walk_key_table(self):
+        """Presses every row of KEYS, changing the layout where a row asks, and checks what the
+        probe reports of each press."""
         layout = None
         for step, (want_layout, keys, code, altgr, consumed, chosen) in enumerate(self.KEYS):
             with self.subTest(step=step, layout=want_layout, keys=" ".join(keys)):
@@ -164,11 +165,14 @@ class ShortcutKeyTest(BenchTestCase):
                 self.assertEqual(report, f"key {code}{' altgr' if altgr else ''} "
                                          f"consumed={int(consumed)}", lines)
                 self.assertEqual(names, chosen, lines)
-                # A modifier pressed on its own is no shortcut, and nothing opens or changes
-                # on the screen.
+                # A modifier pressed on its own is no shortcut, and nothing opens or changes.
                 self.assertEqual([l for l in lines[:-1] if l.endswith("consumed=1")], [], lines)
                 self.assertEqual([l for l in lines if l.split(" ")[0] in
                                   ("open", "shown", "row", "rows", "error", "help")], [], lines)
+
+    def test_shortcut_keys_in_the_main_window(self):
+        self.focus()
+        self.walk_key_table()
         self.assertEqual(self.popups(), [])
         self.assertTrue(self.program.running())
 

@@ -163,26 +163,15 @@ class WindowOnWayland(WaylandBenchCase):
 
 
 class ShortcutKeysOnWayland(WaylandBenchCase):
+    KEYS = x11_keys.ShortcutKeyTest.KEYS
+    walk_key_table = x11_keys.ShortcutKeyTest.walk_key_table
+
     def test_shortcut_keys_in_the_main_window(self):
         # The X11 table as it is: us, de (right Alt is AltGr, and no key is a shortcut while it
         # is held), ru and gr (the key of Ы or Σ with Ctrl is Ctrl+S), and back to us. The
         # layouts change by a new keymap on the virtual keyboard, which the compositor hands on.
         self.start_session()
-        layout = None
-        for step, (want_layout, keys, code, altgr, consumed, chosen) in enumerate(
-                x11_keys.ShortcutKeyTest.KEYS):
-            with self.subTest(step=step, layout=want_layout, keys=" ".join(keys)):
-                if want_layout != layout:
-                    self.use_layout(want_layout)
-                    layout = want_layout
-                report, names, lines = self.press(*keys, code=code)
-                self.assertEqual(report, f"key {code}{' altgr' if altgr else ''} "
-                                         f"consumed={int(consumed)}", lines)
-                self.assertEqual(names, chosen, lines)
-                # A modifier on its own is no shortcut, and no menu opens.
-                self.assertEqual([l for l in lines[:-1] if l.endswith("consumed=1")], [], lines)
-                self.assertEqual([l for l in lines if l.split(" ")[0] in
-                                  ("open", "shown", "row", "rows", "error", "help")], [], lines)
+        self.walk_key_table()
         self.assertTrue(self.program.running(), self.program.describe())
 
     def test_altgr_released_after_a_layout_switch_is_not_held_any_more(self):

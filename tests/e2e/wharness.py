@@ -19,7 +19,7 @@ import tempfile
 
 import xharness
 from wayland_input import VirtualInput
-from xharness import COMMAND_TIMEOUT, START_TIMEOUT, Program, poll
+from xharness import COMMAND_TIMEOUT, START_TIMEOUT, poll
 
 COMPOSITOR_USER = os.environ.get("BENCH_WAYLAND_USER", "nobody")
 # The layout in logical pixels: the output has scale times as many.
@@ -40,7 +40,7 @@ def _as_compositor_user():
     return ["runuser", "-u", COMPOSITOR_USER, "--"] if os.geteuid() == 0 else []
 
 
-class WaylandSession:
+class WaylandSession(xharness.ProgramSession):
     """One headless sway at output scale `scale`, a virtual keyboard (layout `layout`) and pointer."""
 
     def __init__(self, scale=1, layout="us"):
@@ -120,13 +120,7 @@ class WaylandSession:
         return env
 
     def close(self):
-        reports = []
-        for program in reversed(self.programs):
-            program.stop()
-            report = program.sanitizer_report()
-            if report:
-                reports.append(f"{program.name} (pid {program.pid}):\n{report}")
-        self.programs = []
+        reports = self.stop_programs()
         if self.input:
             self.input.close()
             self.input = None
@@ -144,12 +138,6 @@ class WaylandSession:
         shutil.rmtree(self.tmp, ignore_errors=True)
         if reports:
             raise AssertionError("sanitizer report from " + "\n\n".join(reports))
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
     # Commands and programs.
 
@@ -169,11 +157,6 @@ class WaylandSession:
         """swaymsg's JSON answer; None when it fails and `check` is false."""
         result = self.run(["swaymsg", "-r", *args], check=check)
         return json.loads(result.stdout) if result.returncode == 0 else None
-
-    def start(self, name, wrapper=()):
-        program = Program(self, name, wrapper)
-        self.programs.append(program)
-        return program
 
     # Windows.
 

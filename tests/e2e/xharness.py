@@ -270,7 +270,36 @@ def _xlib():
     return lib
 
 
-class XSession:
+class ProgramSession:
+    """What the display sessions share: the programs started in them, each stopped by its PID
+    when the session closes, with whatever a sanitizer reported for it."""
+
+    def start(self, name, wrapper=()):
+        """Starts a program of the build; `wrapper` is a command line that runs it (valgrind)."""
+        program = Program(self, name, wrapper)
+        self.programs.append(program)
+        return program
+
+    def stop_programs(self):
+        """Stops the session's programs, newest first; returns their sanitizer reports."""
+        reports = []
+        for program in reversed(self.programs):
+            program.stop()
+            report = program.sanitizer_report()
+            if report:
+                reports.append(f"{program.name} (pid {program.pid}, exit "
+                               f"{program.process.poll()}):\n{report}")
+        self.programs = []
+        return reports
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class XSession(ProgramSession):
     """One Xvfb with a private runtime directory; optionally a window manager."""
 
     def __init__(self, window_manager=None, resources=None):
@@ -351,25 +380,12 @@ class XSession:
             raise AssertionError("openbox ended at start-up")
 
     def close(self):
-        reports = []
-        for program in reversed(self.programs):
-            program.stop()
-            report = program.sanitizer_report()
-            if report:
-                reports.append(f"{program.name} (pid {program.pid}, exit "
-                               f"{program.process.poll()}):\n{report}")
-        self.programs = []
+        reports = self.stop_programs()
         _stop(self.wm)
         _stop(self.xvfb)
         shutil.rmtree(self.tmp, ignore_errors=True)
         if reports:
             raise AssertionError("sanitizer report from " + "\n\n".join(reports))
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
     # Commands and programs.
 
@@ -387,12 +403,6 @@ class XSession:
 
     def output(self, argv, **kwargs):
         return self.run(argv, **kwargs).stdout.decode("utf-8", "replace")
-
-    def start(self, name, wrapper=()):
-        """Starts a program of the build; `wrapper` is a command line that runs it (valgrind)."""
-        program = Program(self, name, wrapper)
-        self.programs.append(program)
-        return program
 
     def merge_resources(self, text):
         self.run(["xrdb", "-merge"], input=text.encode())
