@@ -30,6 +30,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // One look on every desktop: the drawing of rows is measured against it.
     setStyle(QStyleFactory::create("Fusion"));
     setQuitOnLastWindowClosed(false); // the main window's close procedure decides
+    // The menu bar is part of the window on every desktop, as the definition attaches it: a
+    // global-menu registrar on the session bus would otherwise take it out of the window.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
     altF4Closes_ = new AltF4Closes(this);
     installEventFilter(altF4Closes_);
     installKeyNames();

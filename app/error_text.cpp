@@ -48,4 +48,20 @@ std::string noDisplayText(const std::string& module, const char* display,
            "), so the window cannot be shown.";
 }
 
+std::string displayLostText(const std::string& module, const std::string& platform,
+                            const char* display, const char* waylandDisplay)
+{
+    const bool wayland = platform.rfind("wayland", 0) == 0;
+    std::string which;
+    if (wayland)
+        // Qt's Wayland platform connects to "wayland-0" when the variable is not set.
+        which = std::string("WAYLAND_DISPLAY is \"") +
+                (waylandDisplay && *waylandDisplay ? waylandDisplay : "wayland-0") + "\"";
+    else
+        which = std::string("DISPLAY is \"") + (display ? display : "") + "\"";
+    const char* server = wayland ? "the Wayland compositor" : "the X server";
+    return module + ": Application Error: the display was lost (" + which + "): " + server +
+           " ended or broke the connection, so the window is gone.";
+}
+
 } // namespace app

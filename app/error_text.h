@@ -22,4 +22,10 @@ std::string startupFailureText(const std::string& module, const std::string& err
 std::string noDisplayText(const std::string& module, const char* display,
                           const char* waylandDisplay, const char* platform);
 
+// What a program says on standard error when the display it had is lost: its server (the X
+// server, the Wayland compositor) ended or broke the connection. `platform` is Qt's platform
+// ("xcb", "wayland"); the display is the variable's value that names it (null when unset).
+std::string displayLostText(const std::string& module, const std::string& platform,
+                            const char* display, const char* waylandDisplay);
+
 } // namespace app

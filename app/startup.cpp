@@ -1,18 +1,18 @@
 #include "startup.h"
 
 #include "application.h"
+#include "display_failure_report.h"
 #include "error_text.h"
 #include "errors.h"
 #include "font_warm_up.h"
 #include "form32.h"
-#include "no_display_report.h"
 #include "session_end.h"
+#include "silent_buses.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <typeinfo>
 
 namespace app {
@@ -32,21 +32,17 @@ int endOfProcess(int code)
     std::_Exit(code);
 }
 
-} // namespace
-
-int runBench(const char* argv0, const QString& definitionResource,
-             const std::function<void(TApplication&)>& beforeRun)
+int runApplication(const char* argv0, const std::string& module,
+                   const QString& definitionResource,
+                   const std::function<void(TApplication&)>& beforeRun)
 {
-    // The window scales itself from the screen's logical DPI; Qt must not scale it again.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    SessionEnd::installHandlers();
-
     // The programs take no arguments: Qt sees only the program's name.
     int argc = 1;
     char* argv[] = {const_cast<char*>(argv0), nullptr};
-    std::optional<NoDisplayReport> noDisplay(std::in_place, argv0);
+    DisplayFailureReport displayFailure(module);
     TApplication application(argc, argv);
-    noDisplay.reset();
+    displayFailure.displayOpened();
+    avoidSilentDisplayAccessibilityBus(module);
     FontDatabaseWarmUp fonts; // joined before the application object goes
     SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &SessionEnd::ended, &application, &TApplication::terminate);
@@ -55,10 +51,11 @@ int runBench(const char* argv0, const QString& definitionResource,
         application.createForm(definitionResource);
         fonts.finish();
     } catch (const std::exception& error) {
+        SessionEnd::setExitCode(1);
         const auto* known = dynamic_cast<const menu::Exception*>(&error);
         const std::string errorClass = known ? known->className() : typeid(error).name();
-        const std::string module = application.applicationFilePath().section('/', -1).toStdString();
-        const std::string text = startupFailureText(module, errorClass, error.what());
+        const std::string file = application.applicationFilePath().section('/', -1).toStdString();
+        const std::string text = startupFailureText(file, errorClass, error.what());
         std::fprintf(stderr, "%s\n", text.c_str());
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
                         QString::fromStdString(text), QMessageBox::Ok);
@@ -69,6 +66,22 @@ int runBench(const char* argv0, const QString& definitionResource,
         beforeRun(application);
     application.run();
     return endOfProcess(0);
+}
+
+} // namespace
+
+int runBench(const char* argv0, const QString& definitionResource,
+             const std::function<void(TApplication&)>& beforeRun)
+{
+    // The window scales itself from the screen's logical DPI; Qt must not scale it again.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    SessionEnd::installHandlers();
+    const std::string module = QString::fromLocal8Bit(argv0).section('/', -1).toStdString();
+    // Before the application object: under Qt's GTK theme, GTK talks to the buses while it is made.
+    avoidSilentBuses(module);
+    const int code = runApplication(argv0, module, definitionResource, beforeRun);
+    SessionEnd::cancelDeadline();
+    return code;
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 """End-to-end tests of every way the bench ends on a real X server: the close request, the window
 manager's close (its close action and Alt+F4), SIGTERM, SIGHUP and SIGINT, each with the window
-idle, with a drop-down menu open and with the error box up; and the loss of the X server.
+idle, with a drop-down menu open and with the error box up; the signals while the X server is
+stopped, so that nothing the program asks of it is answered; and the loss of the X server.
 
 A way out must end the process with 0 within one second of the request. The time is taken with a
 monotonic clock from the request to the exit; a hang is declared only after EXIT_TIMEOUT, so a
@@ -149,6 +150,26 @@ class WaysOutTest(EndingTestCase):
                     self.assertEqual(session.find_windows("^Form32$"), [])
 
 
+class BlockedEndingTest(EndingTestCase):
+    def test_signals_end_the_program_while_the_x_server_does_not_answer(self):
+        # A stopped server leaves the program's calls to it unanswered: taking the window down
+        # waits for ever. The ending must not wait on it. Only a hang fails.
+        for signum in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal=signum.name):
+                session = self.session()
+                program, ready = self.start(session)
+                session.xvfb.send_signal(signal.SIGSTOP)
+                try:
+                    since = time.monotonic()
+                    program.send_signal(signum)
+                    code, seconds = self.timed_exit(program, since)
+                finally:
+                    session.xvfb.send_signal(signal.SIGCONT)
+                print(f"\n  {signum.name} / X server stopped: exit {code} after {seconds:.3f} s",
+                      file=sys.stderr, end="")
+                self.assertEqual(code, 0, program.describe())
+
+
 class ServerLossTest(EndingTestCase):
     def test_losing_the_x_server_ends_the_process_with_a_failure(self):
         for state in ("idle", "menu open"):
@@ -163,9 +184,13 @@ class ServerLossTest(EndingTestCase):
                 code, seconds = self.timed_exit(program, since)
                 print(f"\n  X server lost / {state}: exit {code} after {seconds:.3f} s",
                       file=sys.stderr, end="")
-                # An exit of its own (Qt's report of the broken connection), not a crash.
-                self.assertGreater(code, 0, program.describe())
-                self.assertIn("X11 connection broke", program.stderr_text)
+                # An exit of its own, not a crash, and one line in the program's words that
+                # names the display.
+                self.assertEqual(code, 1, program.describe())
+                self.assertEqual(program.stderr_lines, [
+                    f'{PROGRAM}: Application Error: the display was lost (DISPLAY is '
+                    f'"{session.display}"): the X server ended or broke the connection, so the '
+                    'window is gone.'], program.describe())
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ import os
 import re
 import select
 import shutil
+import socket
 import subprocess
 import tempfile
 import threading
@@ -27,7 +28,6 @@ START_TIMEOUT = 20.0
 STEP_TIMEOUT = 10.0
 EXIT_TIMEOUT = 10.0
 COMMAND_TIMEOUT = 20.0
-TITLES_QUIET = 0.25
 # A sanitized program checks for leaks after SIGTERM before it ends.
 STOP_GRACE = 10.0
 
@@ -175,33 +175,21 @@ class Program:
             return list(self.stdout_lines[start:])
 
     def wait_ready(self, timeout=START_TIMEOUT):
-        """The probe's first report: the window, its client size, menu bar, DPI and font,
-        then the titles of the menu bar."""
+        """The probe's first report: the window, its client size, menu bar, DPI and font, the
+        titles of the menu bar, and what the platform draws around the window (its frame)."""
         index, match = self.wait_line(
             r"ready window=(\d+) client=(\d+)x(\d+) bar=(\d+) dpi=(\d+) font=(-?\d+)",
             timeout=timeout)
         ready = {"window": int(match[1]), "client": (int(match[2]), int(match[3])),
                  "bar": int(match[4]), "dpi": int(match[5]), "font": int(match[6]),
                  "titles": {}}
-        # The titles follow the ready line at once; the first one is the Project menu's.
-        self.wait_line(r"title File1 .*", start=index)
-        # Nothing follows the titles until a menu opens, and on a busy machine the reader thread
-        # may hand them over one by one: they are complete once a line of another kind comes or
-        # the output has stayed quiet for a moment.
-        deadline = time.monotonic() + STEP_TIMEOUT
-        count, quiet_since = self.line_count(), time.monotonic()
-        while time.monotonic() < deadline:
-            if any(not line.startswith("title ") for line in self.lines_since(index + 1)):
-                break
-            if self.line_count() != count:
-                count, quiet_since = self.line_count(), time.monotonic()
-            elif time.monotonic() - quiet_since >= TITLES_QUIET:
-                break
-            time.sleep(0.05)
-        for line in self.lines_since(index + 1):
+        # The titles follow the ready line at once, and the frame ends the report.
+        end, frame = self.wait_line(r"frame (\d+) (\d+) (\d+) (\d+)", start=index)
+        ready["frame"] = tuple(int(v) for v in frame.groups())
+        for line in self.lines_since(index + 1)[: end - index - 1]:
             m = re.fullmatch(r"title (\S+) (-?\d+) (-?\d+) (\d+) (\d+)", line)
             if not m:
-                break
+                raise AssertionError(f"unexpected line among the titles: {line!r}")
             ready["titles"][m[1]] = tuple(int(v) for v in m.groups()[1:])
         return ready
 
@@ -584,6 +572,53 @@ class XSession(ProgramSession):
         return path
 
 
+class SilentSocket:
+    """A Unix socket that accepts every connection and never answers, as a stopped or overloaded
+    bus daemon looks to its clients. Connections are held open until close()."""
+
+    def __init__(self, directory, name="silent-bus"):
+        self.path = os.path.join(directory, name)
+        self._listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self._listener.bind(self.path)
+        self._listener.listen(64)
+        self._cond = threading.Condition()
+        self.connections = []
+        self._thread = threading.Thread(target=self._accept, daemon=True)
+        self._thread.start()
+
+    @property
+    def address(self):
+        """Its D-Bus address."""
+        return "unix:path=" + self.path
+
+    def _accept(self):
+        while True:
+            try:
+                connection, _ = self._listener.accept()
+            except OSError:
+                return
+            with self._cond:
+                self.connections.append(connection)
+                self._cond.notify_all()
+
+    def wait_connection(self, count=1, timeout=STEP_TIMEOUT):
+        """Waits until `count` clients have connected."""
+        with self._cond:
+            if not self._cond.wait_for(lambda: len(self.connections) >= count, timeout):
+                raise AssertionError(f"no client connected to {self.path} in {timeout:.0f} s")
+
+    def close(self):
+        try:
+            self._listener.shutdown(socket.SHUT_RDWR)  # wakes the accept
+        except OSError:
+            pass
+        self._listener.close()
+        self._thread.join(timeout=2.0)
+        with self._cond:
+            for connection in self.connections:
+                connection.close()
+
+
 def union(rows):
     x0 = min(r.x for r in rows)
     y0 = min(r.y for r in rows)
@@ -592,5 +627,5 @@ def union(rows):
     return (x0, y0, x1 - x0, y1 - y0)
 
 
-__all__ = ["XSession", "Program", "Row", "poll", "union", "ARTIFACTS_DIR", "BUILD_DIR",
+__all__ = ["XSession", "Program", "Row", "SilentSocket", "poll", "union", "ARTIFACTS_DIR", "BUILD_DIR",
            "START_TIMEOUT", "STEP_TIMEOUT", "EXIT_TIMEOUT"]

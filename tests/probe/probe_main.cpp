@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
@@ -31,7 +32,14 @@ std::string rect(const QRect& r)
 
 class Reporter : public QObject {
 public:
-    explicit Reporter(app::TForm32& form) : form_(form) {}
+    explicit Reporter(app::TForm32& form) : form_(form)
+    {
+        // The main window has the keyboard focus: what the display server sends goes to it.
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+            if (window && window == form_.windowHandle())
+                say("active");
+        });
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -60,6 +68,12 @@ private:
                 say("title " + item->Name() + " " +
                     rect(QRect(bar->mapToGlobal(bar->actionGeometry(action).topLeft()),
                                bar->actionGeometry(action).size())));
+        // What the platform draws around the window: nothing on X11 (the window manager's frame is
+        // not the window's), Qt's own title bar and border where the compositor wants them drawn
+        // by the client (mutter).
+        const QMargins frame = form_.windowHandle()->frameMargins();
+        say("frame " + std::to_string(frame.left()) + " " + std::to_string(frame.top()) + " " +
+            std::to_string(frame.right()) + " " + std::to_string(frame.bottom()));
     }
 
     void reportMenu(QMenu& menu)

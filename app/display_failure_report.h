@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QtGlobal>
+#include <string>
+
+namespace app {
+
+// What the program says when it has no display, in its own words on one line of standard error,
+// and the exit code 1: no box can be shown then.
+// - No display could be opened at start: Qt ends the start with a fatal message (an abort).
+// - The display was lost later (the X server or the Wayland compositor ended, or broke the
+//   connection): Qt says so in its words and ends the process, or GDK does, which has a
+//   connection of its own under Qt's GTK theme (the theme Qt takes on GNOME).
+// In force from construction to destruction; construct it before the application object.
+class DisplayFailureReport {
+public:
+    // `module`: the program's file name, which starts each line it writes.
+    explicit DisplayFailureReport(const std::string& module);
+    ~DisplayFailureReport();
+    DisplayFailureReport(const DisplayFailureReport&) = delete;
+    DisplayFailureReport& operator=(const DisplayFailureReport&) = delete;
+
+    // The application object exists: its display was opened, on the platform Qt chose.
+    void displayOpened();
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    static bool isGdkLoss(const char* domain, const char* message);
+    [[noreturn]] static void failLost();
+    [[noreturn]] static void fail(const std::string& text);
+
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::string module_;
+    static inline std::string platform_; // empty until the display is open
+};
+
+} // namespace app
