@@ -1,8 +1,18 @@
-"""The bench on a native Wayland compositor (headless sway): the window's size and sharpness at
-output scales 1 and 2, its app id, input reaching it, the shortcut keys under the us, de and ru
-layouts, rows chosen with the pointer, hints, F1 on a highlighted row and its error box, every way
-out ending with exit code 0, the menu as AT-SPI reads it (with its own session and AT-SPI buses),
-and the Application Error box of the build without its definition, ending with 1.
+"""The bench on native Wayland compositors.
+
+On a headless sway: the window's size and sharpness at output scales 1 and 2, its app id, input
+reaching it, the shortcut keys under the us, de and ru layouts, rows chosen with the pointer,
+hints, F1 on a highlighted row and its error box, every way out ending with exit code 0, the menu
+as AT-SPI reads it (with its own session and AT-SPI buses), and the Application Error box of the
+build without its definition, ending with 1.
+
+On a headless mutter, GNOME's compositor, where Qt draws the window's title bar and border itself:
+the window's and the client area's size, as the screen shows them (a screenshot of the window
+goes to the artifacts folder as mutter_window.png); the menu over AT-SPI with Français chosen by
+its action; the signals and mutter's close request ending with 0. mutter's keyboard does not
+drive the window as typed (see mutter_session), so the key cases run on sway only.
+
+On both, the loss of the compositor ends the program with 1 and one line that names the display.
 
 On Wayland, Qt scales by the output's integer scale even with QT_ENABLE_HIGHDPI_SCALING=0: the
 screen's logical DPI stays 96, the window is sized in logical pixels and drawn at scale times as
@@ -20,6 +30,7 @@ at scales 1 and 2 and of the error box go to the artifacts folder (wayland_*.png
 import os
 import re
 import signal
+import subprocess
 import sys
 import unittest
 
@@ -29,6 +40,7 @@ import test_accessibility as x11_a11y  # noqa: E402
 import test_endings as x11_endings  # noqa: E402
 import test_keys_and_help as x11_keys  # noqa: E402
 from atspi_session import AtspiBuses  # noqa: E402
+from mutter_session import MutterSession  # noqa: E402
 from test_all_menus import read_definition  # noqa: E402
 from wharness import WaylandSession  # noqa: E402
 from xharness import ARTIFACTS_DIR, START_TIMEOUT, STEP_TIMEOUT, poll  # noqa: E402
@@ -123,14 +135,21 @@ class WindowOnWayland(WaylandBenchCase):
                                  (96, (781, 313), -11))
                 self.assertEqual((rect["width"], rect["height"]),
                                  (781, 313 + ready["bar"]))
-                # Device pixels: scale times as many, drawn at that density.
-                width, height, rows = session.screenshot(
-                    (rect["x"], rect["y"], rect["width"], rect["height"]))
-                self.assertEqual((width, height),
-                                 (781 * scale, (313 + ready["bar"]) * scale))
+                # Device pixels: scale times as many, drawn at that density. Qt may draw a first
+                # frame at scale 1, before the compositor tells it the output's scale, and draws
+                # again at once when it learns it.
+                def sharpness():
+                    width, height, rows = session.screenshot(
+                        (rect["x"], rect["y"], rect["width"], rect["height"]))
+                    self.assertEqual((width, height),
+                                     (781 * scale, (313 + ready["bar"]) * scale))
+                    bar = rows[: ready["bar"] * scale]
+                    return blocky(width, len(bar), bar, scale)
                 if scale > 1:
-                    bar = [row for row in rows[: ready["bar"] * scale]]
-                    self.assertGreater(blocky(width, len(bar), bar, scale), 0.01)
+                    poll(lambda: sharpness() > 0.01, STEP_TIMEOUT,
+                         "the menu bar drawn at the output's scale", interval=0.1)
+                else:
+                    sharpness()
                 # For review: the window with the Project menu open, Save highlighted.
                 menu = self.open_path("File1")
                 self.hover(menu, "Save1")
@@ -413,6 +432,104 @@ class EndingsOnWayland(WaylandBenchCase):
                     request(session, program, {"window": self.window})
                     self.assertEqual(program.wait_exit(), 0, program.describe())
                     session.close()
+
+
+class MutterAtspiSession(AtspiBuses, MutterSession):
+    """A headless mutter whose programs talk to a private session bus with an AT-SPI bus on it."""
+
+
+class MutterBenchCase(unittest.TestCase):
+    """One mutter and one probe program per session; mutter places the window."""
+
+    def start_session(self, session_class=MutterSession):
+        self.session = session_class()
+        self.addCleanup(self.session.close)
+        self.program = self.session.start(PROBE)
+        self.ready = self.program.wait_ready()
+        return self.session, self.program
+
+
+def window_box(path):
+    """The bounding box (x, y, w, h) of a screenshot's light grey pixels: on mutter's dark blue
+    desktop, the window with the title bar and border that Qt draws in the window's colour.
+    None when there is none."""
+    result = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                            check=True)
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
+                          check=True, text=True).stdout.split()
+    width, height = int(size[0]), int(size[1])
+    data = result.stdout
+    xs, ys = [], []
+    for y in range(height):
+        row = data[y * width * 3:(y + 1) * width * 3]
+        pixels = [row[3 * x:3 * x + 3] for x in range(width)]
+        light = [x for x, rgb in enumerate(pixels) if min(rgb) > 200 and max(rgb) - min(rgb) < 12]
+        if light:
+            xs += (light[0], light[-1])
+            ys.append(y)
+    if not xs:
+        return None
+    return (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
+class WindowOnMutter(MutterBenchCase):
+    def test_window_and_client_size_as_the_screen_shows_them(self):
+        session, program = self.start_session()
+        ready = self.ready
+        self.assertEqual((ready["dpi"], ready["client"]), (96, (781, 313)))
+        left, top, right, bottom = ready["frame"]
+        self.assertGreater(top, 0, "Qt draws the title bar on mutter")
+        os.makedirs(ARTIFACTS_DIR, exist_ok=True)
+        shot = os.path.join(ARTIFACTS_DIR, "mutter_window.png")
+        # The probe's report comes with the first frame drawn, a little before mutter shows it.
+        x, y, width, height = poll(lambda: window_box(session.save_screenshot(shot)),
+                                   STEP_TIMEOUT, "mutter to show the window", interval=0.2)
+        self.assertEqual((width, height),
+                         (left + 781 + right, top + ready["bar"] + 313 + bottom))
+        program.send_signal(signal.SIGTERM)
+        self.assertEqual(program.wait_exit(), 0, program.describe())
+
+
+class AccessibilityOnMutter(AccessibilityOnWayland):
+    """The menu as the X11 accessibility test reads it over AT-SPI, from the probe on mutter, and
+    Français chosen by its action."""
+
+    def setUp(self):
+        self.menu = read_definition()
+        MutterBenchCase.start_session(self, session_class=MutterAtspiSession)
+
+
+class EndingsOnMutter(MutterBenchCase):
+    def test_signals_and_the_close_request_end_with_0(self):
+        ways = [(signum.name, lambda session, program, signum=signum: program.send_signal(signum))
+                for signum in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT)]
+        ways.append(("mutter's close request", lambda session, program: session.request_close()))
+        for way, request in ways:
+            with self.subTest(way=way):
+                session, program = self.start_session()
+                program.wait_line("active")  # mutter's close goes to the focused window
+                start = program.line_count()
+                request(session, program)
+                self.assertEqual(program.wait_exit(), 0, program.describe())
+                # mutter took Alt+F4 for itself: no key of it reached the program.
+                self.assertEqual([line for line in program.lines_since(start)
+                                  if line.startswith("key ")], [], program.describe())
+                session.close()
+
+
+class CompositorLossTest(unittest.TestCase):
+    def test_losing_the_compositor_ends_with_1_and_names_the_display(self):
+        for name, session_class in (("sway", WaylandSession), ("mutter", MutterSession)):
+            with self.subTest(compositor=name):
+                with session_class() as session:
+                    program = session.start(PROBE)
+                    program.wait_ready()
+                    session.kill_compositor()
+                    self.assertEqual(program.wait_exit(), 1, program.describe())
+                    self.assertEqual(program.stderr_lines, [
+                        f'{PROBE}: Application Error: the display was lost (WAYLAND_DISPLAY is '
+                        f'"{session.socket}"): the Wayland compositor ended or broke the '
+                        'connection, so the window is gone.'], program.describe())
 
 
 if __name__ == "__main__":

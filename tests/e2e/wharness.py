@@ -98,6 +98,11 @@ class WaylandSession(xharness.ProgramSession):
         poll(lambda: self.swaymsg("-t", "get_outputs", check=False) is not None, START_TIMEOUT,
              "sway to answer")
 
+    def kill_compositor(self):
+        """Ends sway at once, as a crash would."""
+        os.kill(self.sway_pid, signal.SIGKILL)
+        self.sway.wait(timeout=xharness.STOP_GRACE)
+
     def compositor_log(self):
         with open(os.path.join(self.tmp, "sway.log"), "rb") as log:
             return log.read().decode("utf-8", "replace")[-4000:]
