@@ -8,6 +8,8 @@ The theme plugin calls gtk_init, which ends the process when it cannot open a di
 platform. So the command gets an Xvfb of its own (a free display picked with -displayfd), used by
 GTK only, which stops when the command ends, and an empty configuration folder, so that no
 settings of the user's (gtk-3.0/settings.ini) reach GTK. The exit code is the command's.
+
+gallery_page.py runs its dark pictures in a dark_session() too.
 """
 import contextlib
 import os
