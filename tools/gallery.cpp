@@ -2,12 +2,14 @@
 // (the definition from the resources, with the program's addition where it carries one), pops up
 // every drop-down menu and every submenu that can be shown, and saves what it grabs.
 //
-//   QT_QPA_PLATFORM=offscreen QT_FONT_DPI=120 build/gallery-icons OUT
+//   QT_QPA_PLATFORM=offscreen QT_FONT_DPI=120 build/gallery-icons OUT [OWNER]
 //
 // writes OUT/<program>/<dpi>/<OwnerName>.png for every such menu, and OUT/<program>/<dpi>/menus.txt
 // with one line per menu: the owner's name, a tab, and the captions that lead to it. <program> is
 // iconbench for the build with the image list, plainbench for the one without. A menu whose owner
-// is hidden or disabled, or any owner above it, is left out: nobody can open it.
+// is hidden or disabled, or any owner above it, is left out: nobody can open it. With OWNER, only
+// the menu of the record of that name is saved (every menu is still opened on the way, as a
+// person opens them).
 //
 // The screen's logical DPI reaches the widgets as it is (Qt's own scaling off, as the programs
 // start); on the offscreen platform QT_FONT_DPI sets it. Fonts are fixed (DejaVu Sans, Fusion),
@@ -49,7 +51,10 @@ void settle()
 
 class Gallery {
 public:
-    Gallery(app::TForm32& form, const QString& folder) : form_(form), folder_(folder) {}
+    Gallery(app::TForm32& form, const QString& folder, const QString& only)
+        : form_(form), folder_(folder), only_(only)
+    {
+    }
 
     // Every menu below `owner` that can be shown, depth first, in menu order.
     void walk(TMenuItem& owner, const QString& path)
@@ -79,7 +84,7 @@ private:
         settle();
         const bool hasRows = !menu->actions().isEmpty();
         const QString name = QString::fromStdString(owner.Name());
-        if (hasRows) {
+        if (hasRows && (only_.isEmpty() || name == only_)) {
             const QString file = folder_ + QLatin1Char('/') + name + QStringLiteral(".png");
             if (menu->grab().save(file)) {
                 ++saved_;
@@ -96,6 +101,7 @@ private:
 
     app::TForm32& form_;
     QString folder_;
+    QString only_;
     QStringList lines_;
     int saved_ = 0;
     int failed_ = 0;
@@ -130,8 +136,8 @@ int main(int argc, char** argv)
     // As the programs start: the window scales itself from the screen's logical DPI.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER [OWNER]\n", argv[0]);
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -149,7 +155,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "gallery: cannot make %s\n", qPrintable(folder));
             return 1;
         }
-        Gallery gallery(*form, folder);
+        Gallery gallery(*form, folder, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
         gallery.walk(form->mainMenu().Items(), QString());
 
         QFile list(folder + QStringLiteral("/menus.txt"));

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """The gallery of the menus: runs the two gallery programs at each pixel density on the offscreen
 platform, then writes one index.html that shows, per menu, iconbench beside plainbench at each
-density.
+density. Both programs also draw Document > Text View under Qt's GTK platform theme with GTK's
+dark Adwaita (gtk_dark.py), for dark.html, which index.html links.
 
     gallery_page.py --icons build/gallery-icons --plain build/gallery-plain --out build/gallery
 
 With --check, the pictures are also checked: every menu either program lists at any density
-has a non-empty PNG in every folder, and a menu is wider at a higher density. Without --out,
---check works in a temporary folder that it removes.
+has a non-empty PNG in every folder, a menu is wider at a higher density, and the dark Text View
+of both programs is there and dark. Without --out, --check works in a temporary folder that it
+removes.
 """
 import argparse
+import collections
 import html
 import os
 import shutil
@@ -18,9 +21,22 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
+
+import gtk_dark
 
 PROGRAMS = ("iconbench", "plainbench")
 DPIS = (96, 120, 144)
+DARK_MENU = "Textviewmode1"
+DARK_DPI = 96
+
+
+def run_one(argv, env, what):
+    result = subprocess.run(argv, env=env, capture_output=True, text=True)
+    sys.stdout.write(result.stdout)
+    if result.returncode != 0:
+        sys.stderr.write(result.stderr)
+        sys.exit(f"{argv[0]} {what} failed ({result.returncode})")
 
 
 def run(executables, out, runtime):
@@ -29,11 +45,25 @@ def run(executables, out, runtime):
     for executable in executables:
         for dpi in DPIS:
             env["QT_FONT_DPI"] = str(dpi)
-            result = subprocess.run([executable, out], env=env, capture_output=True, text=True)
-            sys.stdout.write(result.stdout)
-            if result.returncode != 0:
-                sys.stderr.write(result.stderr)
-                sys.exit(f"{executable} at {dpi} DPI failed ({result.returncode})")
+            run_one([executable, out], env, f"at {dpi} DPI")
+
+
+def run_dark(executables, out, runtime):
+    """The dark menu of both programs into out/dark/<program>/<dpi>/. Qt stays offscreen; the
+    theme's GTK gets a display of its own."""
+    base = dict(os.environ)
+    base.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime, QT_FONT_DPI=str(DARK_DPI))
+    try:
+        with gtk_dark.dark_session(base) as env:
+            for executable in executables:
+                run_one([executable, os.path.join(out, "dark"), DARK_MENU], env,
+                        "under the dark theme")
+    except RuntimeError as error:
+        sys.exit(f"dark gallery: {error}")
+
+
+def dark_picture(program):
+    return f"dark/{program}/{DARK_DPI}/{DARK_MENU}.png"
 
 
 def read_menus(out):
@@ -59,8 +89,79 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def check(out, menus):
+def png_pixels(path):
+    """(width, height, rows of RGB triples) of an 8-bit RGB or RGBA PNG, as Qt writes a grab."""
+    with open(path, "rb") as file:
+        data = file.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    at, idat, header = 8, [], None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat.append(body)
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError(f"a PNG of depth {depth}, colour type {colour}: not read here")
+    step = 3 if colour == 2 else 4
+    stride = width * step
+    raw = zlib.decompress(b"".join(idat))
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for x in range(stride):
+            left = line[x - step] if x >= step else 0
+            up = previous[x]
+            corner = previous[x - step] if x >= step else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + up) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                guess = left + up - corner
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                           (abs(guess - corner), 2, corner))
+                line[x] = (line[x] + near[2]) & 0xFF
+        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, step)])
+        previous = line
+    return width, height, rows
+
+
+def ground_lightness(path):
+    """The lightness (0 to 255, as Qt's QColor::lightness) of the colour most pixels have: the
+    menu's ground."""
+    _, _, rows = png_pixels(path)
+    counts = collections.Counter(pixel for row in rows for pixel in row)
+    ground = counts.most_common(1)[0][0]
+    return (max(ground) + min(ground)) // 2
+
+
+def check_dark(out):
     problems = []
+    for program in PROGRAMS:
+        rel = dark_picture(program)
+        path = os.path.join(out, rel)
+        size = png_size(path) if os.path.exists(path) else None
+        if not size or min(size) == 0:
+            problems.append(f"{rel} missing, empty or not a PNG")
+            continue
+        # Nearer black than a third of the way to white, as tst_everyrow's dark run asks.
+        lightness = ground_lightness(path)
+        if lightness >= 85:
+            problems.append(f"{rel}: not dark (ground lightness {lightness}): "
+                            "is Qt's GTK platform theme there?")
+    return problems
+
+
+def check(out, menus):
+    problems = check_dark(out)
     if not menus:
         problems.append("no menu listed")
     for name in menus:
@@ -111,6 +212,7 @@ h2 small {{ font-weight: normal; color: #777; }}
 <h1>Menu gallery</h1>
 <p>Every drop-down menu and submenu that can be shown, as the offscreen platform draws it with
 DejaVu Sans in the Fusion look: iconbench beside plainbench at {", ".join(map(str, DPIS))} DPI.</p>
+<p>Under a dark desktop theme: <a href="dark.html">Document &gt; Text View, dark</a>.</p>
 <ul>
 {index}
 </ul>
@@ -118,6 +220,32 @@ DejaVu Sans in the Fusion look: iconbench beside plainbench at {", ".join(map(st
 </body></html>
 """
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as file:
+        file.write(page)
+
+
+def write_dark_page(out, menus):
+    where = html.escape(menus.get(DARK_MENU, DARK_MENU))
+    cells = "".join(
+        f'<td><figure><img src="{html.escape(dark_picture(program))}" alt="{where}, dark">'
+        f"<figcaption>{program}, {DARK_DPI} DPI</figcaption></figure></td>"
+        for program in PROGRAMS)
+    page = f"""<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Menu gallery, dark</title>
+<style>
+body {{ font-family: sans-serif; margin: 1em 2em; background: #1e1e1e; color: #ddd; }}
+a {{ color: #8cf; }}
+td {{ vertical-align: top; padding: 0 1em 1em 0; }}
+figure {{ margin: 0; }}
+figcaption {{ font-size: small; color: #aaa; }}
+</style></head><body>
+<h1>{where}, dark</h1>
+<p>Under Qt's GTK platform theme with GTK's dark Adwaita
+(<code>QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark</code>), drawn on the offscreen platform
+with DejaVu Sans in the Fusion look. <a href="index.html">Every menu, light</a>.</p>
+<table><tr>{cells}</tr></table>
+</body></html>
+"""
+    with open(os.path.join(out, "dark.html"), "w", encoding="utf-8") as file:
         file.write(page)
 
 
@@ -140,10 +268,12 @@ def main():
         runtime = tempfile.mkdtemp(prefix="gallery-runtime-")
         try:
             run([args.icons, args.plain], out, runtime)
+            run_dark([args.icons, args.plain], out, runtime)
         finally:
             shutil.rmtree(runtime, ignore_errors=True)
         menus = read_menus(out)
         write_page(out, menus)
+        write_dark_page(out, menus)
         print(f"{len(menus)} menus, {os.path.join(out, 'index.html')}, "
               f"{time.monotonic() - start:.1f} s")
         if args.check and not check(out, menus):

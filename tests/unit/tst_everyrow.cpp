@@ -11,10 +11,14 @@
 //   row's right end; a submenu entry shows its arrow there; any other row shows nothing right of
 //   its caption.
 // - Magenta, the transparent colour of two bitmaps, appears nowhere.
-// - A highlighted row of iconbench lies on the highlight, disabled or not.
+// - A highlighted row lies on the highlight, disabled or not.
 //
 // Each row is checked as the definition has it, and rows that show a picture once more checked.
-// The suite runs at 96, 120 and 144 DPI (QT_FONT_DPI). BENCH_PICTURES_DUMP=DIR keeps every grab.
+// The suite runs at 96, 120 and 144 DPI (QT_FONT_DPI), and under GTK's dark theme
+// (tools/gtk_dark.py), where BENCH_EXPECT_DARK=1 makes every plain row's ground dark a check of
+// its own: without the theme Qt falls back to its light palette and nothing else would fail.
+// Every check is taken against the palette and the row's ground, never against light colours.
+// BENCH_PICTURES_DUMP=DIR keeps every grab.
 #include "form32.h"
 #include "image_list.h"
 #include "item_bitmap_image.h"
@@ -40,6 +44,19 @@ namespace {
 // fainter, but still seen.
 constexpr int kStandsOut = 150;
 constexpr int kSeen = 48;
+
+// Nearer black than a third of the way to white.
+bool isDark(QRgb colour)
+{
+    return QColor(colour).lightness() < 85;
+}
+
+// The run is under a dark theme: ctest says so, since a theme that did not load leaves the light
+// palette, which every other check accepts.
+bool darkExpected()
+{
+    return qEnvironmentVariableIntValue("BENCH_EXPECT_DARK") != 0;
+}
 
 // The record's own picture as the rules place it: stretched without smoothing to 16 x 16, or
 // kept at its own size where it is smaller than the check-mark glyph; transparent pixels clear.
@@ -139,6 +156,9 @@ void TestEveryRow::initTestCase()
     definitionText_ = RealDefinitionText();
     QVERIFY(!definitionText_.empty());
     QVERIFY(ScreenAtAskedDensity());
+    if (darkExpected())
+        QVERIFY2(isDark(QApplication::palette().color(QPalette::Base).rgb()),
+                 "the palette is light: is Qt's GTK platform theme there?");
 }
 
 // One window at a time, kept while the rows of its program are checked.
@@ -302,6 +322,8 @@ void TestEveryRow::everyRow()
         const auto where = [&](const QString& what) {
             return qPrintable(QString("%1 row: %2 (ground %3)").arg(state, what, pixelText(ground)));
         };
+        if (darkExpected() && !highlighted)
+            QVERIFY2(isDark(ground), where("not dark"));
 
         for (int y = 0; y < row.height(); ++y)
             for (int x = 0; x < row.width(); ++x)
@@ -333,6 +355,9 @@ void TestEveryRow::everyRow()
             const QImage& cell = list->Image(record.ImageIndex());
             QImage picture = record.Enabled() ? cell : Embossed(cell, light, dark, ground);
             QRgb under = ground;
+            if (!record.Enabled())
+                QVERIFY2(ColourDistance(dark, ground) >= kSeen,
+                         where("a disabled picture's shadow colour does not show on the row"));
             if (record.Checked()) {
                 // The sunken box: the picture stands on the box's own face, and the box's
                 // edges stand out from the row's ground.
@@ -347,11 +372,18 @@ void TestEveryRow::everyRow()
                                                .arg(record.ImageIndex())
                                                .arg(at.size())));
             if (record.Checked()) {
-                const QRect box = QRect(at[0], QSize(16, 16)).adjusted(-2, -2, 1, 1);
+                // Its shaded sides (top, left) stand out on a light ground, its lit sides
+                // (bottom, right) on a dark one: two sides of its outline at least show, less
+                // the corners the other two take.
+                const QRect box = QRect(at[0], QSize(16, 16)).adjusted(-2, -2, 2, 2);
                 int edge = 0;
-                for (int x = box.left(); x <= box.right(); ++x)
-                    edge += ColourDistance(row.pixel(x, box.top()), ground) > 24 ? 1 : 0;
-                QVERIFY2(edge > 16, where("the sunken box's edge does not show"));
+                for (int i = 0; i < box.width(); ++i)
+                    for (const QPoint p :
+                         {QPoint(box.left() + i, box.top()), QPoint(box.left() + i, box.bottom()),
+                          QPoint(box.left(), box.top() + i), QPoint(box.right(), box.top() + i)})
+                        edge += ColourDistance(row.pixel(p), ground) > 24 ? 1 : 0;
+                QVERIFY2(edge >= 2 * (box.width() - 1),
+                         where(QString("the sunken box's outline shows %1 pixels").arg(edge)));
             }
         } else if (record.HasBitmap()) {
             const QImage picture = ownPictureInItsBox(record, glyph);
@@ -365,26 +397,33 @@ void TestEveryRow::everyRow()
             QVERIFY2(ink == 0, where(QString("%1 pixels in an empty image column").arg(ink)));
         }
 
-        // The caption, greyed when disabled: ink right of the image column, and the row's text
-        // colour only where the record is enabled.
+        // The caption, greyed when disabled: ink right of the image column, in the row's text
+        // colour where the record is enabled, in the greyed text colour where it is not.
         const QString caption = QString::fromStdString(menu::ShownCaption(record.Caption()));
         const int captionEnd = column + 3 + metrics.horizontalAdvance(caption) + 4;
         QVERIFY2(inkIn(row, column, captionEnd, ground, kSeen) > 0, where("no caption"));
-        const auto inColour = [&](QPalette::ColorRole role) {
-            const QRgb colour = palette.color(QPalette::Active, role).rgb();
+        const auto inColour = [&](QRgb colour) {
             for (int y = 0; y < row.height(); ++y)
                 for (int x = column; x < captionEnd && x < rightEnd; ++x)
                     if (ColourDistance(row.pixel(x, y), colour) < 48)
                         return true;
             return false;
         };
-        if (record.Enabled())
-            QVERIFY2(inColour(highlighted ? QPalette::HighlightedText : QPalette::Text),
-                     where("the caption is not in the text colour"));
-        else
-            QVERIFY2(!inColour(QPalette::Text) &&
-                         !(highlighted && inColour(QPalette::HighlightedText)),
+        const auto textRole = highlighted ? QPalette::HighlightedText : QPalette::Text;
+        const QRgb text = palette.color(QPalette::Active, textRole).rgb();
+        if (record.Enabled()) {
+            QVERIFY2(inColour(text), where("the caption is not in the text colour"));
+        } else {
+            const QRgb greyed = palette.color(QPalette::Disabled, QPalette::Text).rgb();
+            QVERIFY2(inColour(greyed) && !inColour(text) &&
+                         !inColour(palette.color(QPalette::Active, QPalette::Text).rgb()),
                      where("the caption of a disabled record is not greyed"));
+            // Fainter than the text on this ground, and still seen.
+            QVERIFY2(ColourDistance(greyed, ground) >= kSeen &&
+                         ColourDistance(greyed, ground) < ColourDistance(text, ground),
+                     where(QString("greyed text %1 against text %2")
+                               .arg(pixelText(greyed), pixelText(text))));
+        }
 
         // Right of the caption: the shortcut text at the right end, the submenu arrow there, or
         // nothing.
