@@ -42,8 +42,8 @@ int runApplication(const char* argv0, const std::string& module,
     DisplayFailureReport displayFailure(module);
     TApplication application(argc, argv);
     displayFailure.displayOpened();
-    avoidSilentDisplayAccessibilityBus(module);
     FontDatabaseWarmUp fonts; // joined before the application object goes
+    avoidSilentDisplayAccessibilityBus(module); // before the first show starts accessibility
     SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &SessionEnd::ended, &application, &TApplication::terminate);
 
