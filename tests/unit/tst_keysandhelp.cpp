@@ -116,6 +116,7 @@ private slots:
 
     void f10_data();
     void f10();
+    void f10HeldDown();
     void f10WhileABoxIsUp();
     void copiesOfAltLeaveTheBarAlone();
 
@@ -491,6 +492,20 @@ void TestKeysAndHelp::f10()
         QTest::keyClick(form_->windowHandle(), Qt::Key_Down);
         QTRY_VERIFY(menuOf("File1")->isVisible());
     }
+}
+
+// A held F10 repeats its press: only the first one enters the bar's keyboard mode.
+void TestKeysAndHelp::f10HeldDown()
+{
+    QTest::keyPress(form_->windowHandle(), Qt::Key_F10);
+    QCOMPARE(form_->menuBar()->activeAction(), actionOf("File1"));
+    for (int repeat = 1; repeat <= 3; ++repeat) {
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(form_.get(), &again);
+        QCOMPARE(form_->menuBar()->activeAction(), actionOf("File1"));
+    }
+    QTest::keyRelease(form_->windowHandle(), Qt::Key_F10);
+    QCOMPARE(form_->menuBar()->activeAction(), actionOf("File1"));
 }
 
 void TestKeysAndHelp::f10WhileABoxIsUp()

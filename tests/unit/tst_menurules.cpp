@@ -109,6 +109,7 @@ private slots:
     void checkedRecordBecomingRadioUnchecksMates();
     void checkedRadioMovingGroupUnchecksNewMates_data();
     void checkedRadioMovingGroupUnchecksNewMates();
+    void uncheckedRecordRaisingCheckedRadioKeepsOneMark();
     void addingCheckedRadioUnchecksEarlierMate();
 
     void choosingAutoCheckRadioGroup();
@@ -360,6 +361,22 @@ void TestMenuRules::checkedRadioMovingGroupUnchecksNewMates()
     QVERIFY(a.Checked());
     QVERIFY(!b.Checked());
     QCOMPARE(b.GroupIndex(), raisedGroupOfB);
+}
+
+// The record whose group index is set has no mark: the first checked radio entry that the change
+// raises into a group keeps its mark, and a checked mate already in that group loses its own.
+void TestMenuRules::uncheckedRecordRaisingCheckedRadioKeepsOneMark()
+{
+    TMenuItem parent;
+    TMenuItem& a = addRadio(parent, "A", 1);
+    TMenuItem& b = addRadio(parent, "B", 2, true);
+    TMenuItem& c = addRadio(parent, "C", 3, true);
+
+    a.SetGroupIndex(3);
+    QCOMPARE(b.GroupIndex(), 3);
+    QVERIFY(!a.Checked());
+    QVERIFY(b.Checked());
+    QVERIFY(!c.Checked());
 }
 
 void TestMenuRules::addingCheckedRadioUnchecksEarlierMate()
