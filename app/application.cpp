@@ -9,7 +9,6 @@
 #include "menu_help_requests.h"
 #include "menu_hints.h"
 #include "resource_data.h"
-#include "trace.h"
 #include "virtual_keys.h"
 #include "window_icon.h"
 
@@ -51,7 +50,7 @@ void TApplication::setHint(const std::string& hint)
     if (hint == hint_)
         return;
     hint_ = hint;
-    trace("hint " + hint_);
+    emit hintChanged(hint_);
 }
 
 TForm32& TApplication::createForm(const QString& resource)
@@ -92,7 +91,7 @@ void TApplication::connectForm(TForm32& form)
 void TApplication::helpContext(std::int32_t context)
 {
     lastHelpContext_ = context;
-    trace("help " + std::to_string(context));
+    emit helpAsked(context);
     throw menu::EHelpError(menu::kNoHelpInstalled);
 }
 
@@ -116,7 +115,7 @@ void TApplication::showMessageBox(const std::string& text)
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
                     QString::fromStdString(text), QMessageBox::Ok, parent);
     box.setObjectName("ErrorBox");
-    trace("error " + text);
+    emit errorShown(text);
     box.exec();
 }
 

@@ -50,6 +50,12 @@ public:
     // on a close request that a modal box blocks. createForm does it for the window it creates.
     void connectForm(TForm32& form);
 
+signals:
+    void hintChanged(const std::string& hint);
+    void helpAsked(std::int32_t context);
+    // Before the box that shows it, which runs a loop of its own.
+    void errorShown(const std::string& text);
+
 private:
     std::string title_;
     std::string hint_;

@@ -82,7 +82,7 @@ TForm32::TForm32(FormContents contents)
     hints_ = new MenuHints(*sync_, *bar);
     helpRequests_ = new MenuHelpRequests(*sync_, bar);
     sync_->build();
-    new ShortcutFilter(*this, *mainMenu_);
+    shortcuts_ = new ShortcutFilter(*this, *mainMenu_);
     new MenuBarKeys(*this);
 
     applyClientSize(clientWidth, clientHeight);

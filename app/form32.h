@@ -18,6 +18,7 @@ class MenuBarSync;
 class MenuHelpRequests;
 class MenuHints;
 class RowDescriptions;
+class ShortcutFilter;
 
 // The main window: built hidden from its definition, scaled for the screen's pixel density,
 // with the main menu as its menu bar and an empty client area.
@@ -33,6 +34,7 @@ public:
     MenuBarSync& sync() { return *sync_; }
     MenuHints& hints() { return *hints_; }
     MenuHelpRequests& helpRequests() { return *helpRequests_; }
+    ShortcutFilter& shortcuts() { return *shortcuts_; }
     const FormSettings& settings() const { return settings_; }
 
     // Components of the definition by name (letter case ignored): the menu items.
@@ -56,6 +58,7 @@ private:
     MenuBarSync* sync_ = nullptr;
     MenuHints* hints_ = nullptr;
     MenuHelpRequests* helpRequests_ = nullptr;
+    ShortcutFilter* shortcuts_ = nullptr; // a child of the window
     int targetDpi_ = 96;
     int fontHeight_ = 0;
 };

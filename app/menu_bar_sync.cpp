@@ -2,7 +2,6 @@
 
 #include "bench_menu.h"
 #include "menu_row_style.h"
-#include "trace.h"
 
 #include <QAction>
 #include <QMenu>
@@ -67,7 +66,7 @@ QMenu* MenuBarSync::ensureMenu(TMenuItem& owner)
     menus_[&owner] = menu;
     owners_[menu] = &owner;
     connect(menu, &QMenu::aboutToShow, this, [this, &owner] {
-        trace("open " + owner.Name());
+        emit menuOpening(owner);
         model_.BeforeOpen(owner);
     });
     emit menuMade(menu);
@@ -193,8 +192,7 @@ void MenuBarSync::rowChanged(TMenuItem& item)
     // A mark is no part of the action: the open menu that shows it paints it again.
     if (QMenu* menu = menuOf(*item.Parent()); menu && menu->isVisible())
         menu->update();
-    if (traceEnabled())
-        trace("row " + item.Name() + " checked=" + (row.checked ? "1" : "0"));
+    emit rowUpdated(item);
 }
 
 void MenuBarSync::rowsChanged(TMenuItem& owner)
@@ -207,12 +205,12 @@ void MenuBarSync::rowsChanged(TMenuItem& owner)
         rowsChanged(*owner.Parent()); // a plain row gained children: it becomes a submenu entry
         return;
     }
-    trace("rows " + (owner.Name().empty() ? std::string("(bar)") : owner.Name()));
+    emit rowsRebuilt(owner);
 }
 
 void MenuBarSync::itemChosen(TMenuItem& item)
 {
-    trace("chosen " + item.Name());
+    emit chosen(item);
 }
 
 } // namespace app

@@ -2,7 +2,6 @@
 
 #include "main_menu.h"
 #include "shortcut_keys.h"
-#include "trace.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -50,9 +49,7 @@ bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     const bool altGr = altGrDown_ || altGrInKeyEvent(key);
     const bool consumed = menu_.HandleShortCut(code, altGr);
-    if (traceEnabled())
-        trace("key " + std::to_string(code) + (altGr ? " altgr" : "") +
-              " consumed=" + (consumed ? "1" : "0"));
+    emit offered(code, altGr, consumed);
     return consumed;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "menu_item.h"
+
 #include <QObject>
 
 namespace menu {
@@ -17,6 +19,11 @@ class ShortcutFilter : public QObject {
     Q_OBJECT
 public:
     ShortcutFilter(QWidget& window, menu::TMainMenu& menu);
+
+signals:
+    // A key press was offered to the shortcut rule: its code, whether AltGr was held, and
+    // whether the rule took it.
+    void offered(menu::TShortCut code, bool altGr, bool consumed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,8 +5,8 @@
 #include "bench_menu.h"
 #include "form32.h"
 #include "menu_bar_sync.h"
+#include "shortcut_filter.h"
 #include "startup.h"
-#include "trace.h"
 
 #include <QAction>
 #include <QEvent>
@@ -99,12 +99,40 @@ private:
     bool ready_ = false;
 };
 
+// What the rules did, one line each, from the signals of the objects that know it.
+void reportRules(app::TApplication& application, app::TForm32& form)
+{
+    using menu::TMenuItem;
+    QObject::connect(&application, &app::TApplication::hintChanged,
+                     [](const std::string& hint) { say("hint " + hint); });
+    QObject::connect(&application, &app::TApplication::helpAsked,
+                     [](std::int32_t context) { say("help " + std::to_string(context)); });
+    QObject::connect(&application, &app::TApplication::errorShown,
+                     [](const std::string& text) { say("error " + text); });
+    app::MenuBarSync& sync = form.sync();
+    QObject::connect(&sync, &app::MenuBarSync::menuOpening,
+                     [](const TMenuItem& owner) { say("open " + owner.Name()); });
+    QObject::connect(&sync, &app::MenuBarSync::rowUpdated, [](const TMenuItem& item) {
+        say("row " + item.Name() + " checked=" + (item.Checked() ? "1" : "0"));
+    });
+    QObject::connect(&sync, &app::MenuBarSync::rowsRebuilt, [](const TMenuItem& owner) {
+        say("rows " + (owner.Name().empty() ? std::string("(bar)") : owner.Name()));
+    });
+    QObject::connect(&sync, &app::MenuBarSync::chosen,
+                     [](const TMenuItem& item) { say("chosen " + item.Name()); });
+    QObject::connect(&form.shortcuts(), &app::ShortcutFilter::offered,
+                     [](menu::TShortCut code, bool altGr, bool consumed) {
+                         say("key " + std::to_string(code) + (altGr ? " altgr" : "") +
+                             " consumed=" + (consumed ? "1" : "0"));
+                     });
+}
+
 } // namespace
 
 int main(int, char** argv)
 {
-    app::setTraceSink(say);
     return app::runBench(argv[0], app::kDefinitionResource, [](app::TApplication& application) {
+        reportRules(application, *application.mainForm());
         auto* reporter = new Reporter(*application.mainForm());
         reporter->setParent(&application);
         application.installEventFilter(reporter);
