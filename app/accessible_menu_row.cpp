@@ -3,8 +3,8 @@
 #include "bench_menu.h"
 #include "menu_bar_sync.h"
 #include "menu_item.h"
-#include "shortcut_text.h"
 #include "shown_caption.h"
+#include "virtual_keys.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -16,40 +16,14 @@ namespace app {
 
 namespace {
 
-// A shortcut code as an accelerator in the form assistive technology parses ("<Control>f",
-// "F3", "<Shift><Control>Insert"); a key outside the usual names keeps its shortcut text.
-QString AcceleratorName(menu::TShortCut shortCut)
+// A shortcut code as an accelerator in the form assistive technology parses ("<Control>s",
+// "F3", "<Shift><Control>Insert").
+QString acceleratorName(menu::TShortCut shortCut)
 {
-    const auto key = static_cast<std::uint8_t>(shortCut & 0xFF);
-    QString name;
-    switch (key) {
-    case 8: name = QStringLiteral("BackSpace"); break;
-    case 9: name = QStringLiteral("Tab"); break;
-    case 13: name = QStringLiteral("Return"); break;
-    case 27: name = QStringLiteral("Escape"); break;
-    case 32: name = QStringLiteral("space"); break;
-    case 33: name = QStringLiteral("Page_Up"); break;
-    case 34: name = QStringLiteral("Page_Down"); break;
-    case 35: name = QStringLiteral("End"); break;
-    case 36: name = QStringLiteral("Home"); break;
-    case 37: name = QStringLiteral("Left"); break;
-    case 38: name = QStringLiteral("Up"); break;
-    case 39: name = QStringLiteral("Right"); break;
-    case 40: name = QStringLiteral("Down"); break;
-    case 45: name = QStringLiteral("Insert"); break;
-    case 46: name = QStringLiteral("Delete"); break;
-    default:
-        if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
-            name = QChar(key).toLower();
-        else if (key >= 96 && key <= 105)
-            name = QStringLiteral("KP_%1").arg(key - 96);
-        else if (key >= 112 && key <= 135)
-            name = QStringLiteral("F%1").arg(key - 111);
-        else
-            name = QString::fromStdString(menu::KeyText(key));
-    }
-    if (name.isEmpty())
-        return name;
+    const auto key = menu::VirtualKeyOf(static_cast<std::uint8_t>(shortCut & 0xFF));
+    if (!key)
+        return {};
+    QString name = QString::fromStdString(key->accelerator);
     if (shortCut & menu::scAlt)
         name.prepend(QStringLiteral("<Alt>"));
     if (shortCut & menu::scCtrl)
@@ -269,7 +243,7 @@ QStringList AccessibleMenuRow::keyBindingsForAction(const QString& actionName) c
         return {};
     const QString mnemonic = QString::fromStdString(menu::AccessKeyOf(row->caption)).toLower();
     const QString accelerator =
-        row->shortCut ? AcceleratorName(row->item->ShortCut()) : QString();
+        row->shortCut ? acceleratorName(row->item->ShortCut()) : QString();
     if (mnemonic.isEmpty() && accelerator.isEmpty())
         return {};
     return {mnemonic, QString(), accelerator};

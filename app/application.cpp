@@ -9,7 +9,6 @@
 #include "menu_help_requests.h"
 #include "menu_hints.h"
 #include "resource_data.h"
-#include "virtual_keys.h"
 #include "window_icon.h"
 
 #include <QMessageBox>
@@ -34,7 +33,6 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setAttribute(Qt::AA_DontUseNativeMenuBar);
     altF4Closes_ = new AltF4Closes(this);
     installEventFilter(altF4Closes_);
-    installKeyNames();
     // The application's icon, before any window exists.
     windowIcon_ = new WindowIcon(this);
 }

@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <optional>
 
 namespace app {
@@ -59,6 +60,24 @@ bool letterOfAnotherScript(int qtKey)
            QChar::script(c) != QChar::Script_Common;
 }
 
+// The virtual key that Qt's key is, by the name Qt gives it. A keypad key without a keypad entry
+// of its own is the main block's key (arrows, Insert), and a main block key that only the keypad
+// has is the keypad's (Enter).
+std::optional<std::uint8_t> virtualKeyOfQtKey(int qtKey, bool keypad)
+{
+    const auto name = [qtKey](bool onKeypad) {
+        const QKeyCombination key(onKeypad ? Qt::KeypadModifier : Qt::NoModifier,
+                                  static_cast<Qt::Key>(qtKey));
+        return QKeySequence(key).toString(QKeySequence::PortableText).toStdString();
+    };
+    std::optional<menu::VirtualKey> key = menu::VirtualKeyNamed(name(keypad));
+    if (!key)
+        key = menu::VirtualKeyNamed(name(!keypad));
+    if (!key)
+        return std::nullopt;
+    return key->code;
+}
+
 constexpr quint32 kKeysymKeypad0 = 0xffb0;
 constexpr quint32 kKeysymKeypad9 = 0xffb9;
 constexpr quint32 kXLevel3Bit = 0x80;
@@ -82,8 +101,8 @@ menu::TShortCut shortCutFromKey(int qtKey, Qt::KeyboardModifiers modifiers, quin
         code = placed;
     else if (const auto placed = keypad ? std::nullopt : virtualKeyAtKeycode(scanCode))
         code = placed;
-    else if (const auto key = virtualKeyFromQt(static_cast<Qt::Key>(qtKey), keypad))
-        code = key->code;
+    else if (const auto key = virtualKeyOfQtKey(qtKey, keypad))
+        code = key;
     if (!code)
         return 0;
     menu::TShortCut shortCut = *code;

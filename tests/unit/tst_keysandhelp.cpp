@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -260,9 +261,12 @@ void TestKeysAndHelp::everyShortCutOfTheDefinition()
     for (const menu::TShortCut code : codes) {
         const TMenuItem* record = form_->mainMenu().FindItemByShortCut(code);
         QVERIFY(record);
-        const auto key = app::virtualKeyFromCode(static_cast<std::uint8_t>(code & 0xff));
+        // The key as Qt knows it, by its name in Qt's syntax.
+        const auto key = menu::VirtualKeyOf(static_cast<std::uint8_t>(code & 0xff));
         QVERIFY(key);
-        Qt::KeyboardModifiers modifiers = key->keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        const QKeyCombination qtKey = QKeySequence::fromString(
+            QString::fromStdString(key->toolkitName), QKeySequence::PortableText)[0];
+        Qt::KeyboardModifiers modifiers = qtKey.keyboardModifiers();
         if (code & menu::scShift)
             modifiers |= Qt::ShiftModifier;
         if (code & menu::scCtrl)
@@ -271,7 +275,7 @@ void TestKeysAndHelp::everyShortCutOfTheDefinition()
             modifiers |= Qt::AltModifier;
 
         recorder_->chosen.clear();
-        QVERIFY2(!pressReachesWidgets(key->qtKey, modifiers), record->Name().c_str());
+        QVERIFY2(!pressReachesWidgets(qtKey.key(), modifiers), record->Name().c_str());
         QCOMPARE(recorder_->chosen, pathTo(record));
     }
 }

@@ -1,6 +1,8 @@
-// The text of a shortcut code: the fixed key table, the modifiers in their order, and the key-name
-// hook for keys the table does not name.
+// The text of a shortcut code: the fixed key texts, digits, letters and function keys, the
+// keyboard's names for other keys, and the modifiers in their order; and the other names the
+// table of keys gives the same keys (accelerator names for assistive technology).
 #include "shortcut_text.h"
+#include "virtual_keys.h"
 
 #include <QtTest>
 
@@ -10,14 +12,10 @@ class TestShortCutText : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { SetKeyNameHook({}); }
-
     void text_data();
     void text();
-    void hookNamesOtherKeys_data();
-    void hookNamesOtherKeys();
-    void hookNotAskedForTableKeys();
-    void longKeyNameIsCut();
+    void acceleratorNames_data();
+    void acceleratorNames();
 };
 
 void TestShortCutText::text_data()
@@ -57,10 +55,13 @@ void TestShortCutText::text_data()
     QTest::newRow("keypad 0") << 96 << "0";
     QTest::newRow("keypad 5 with Ctrl") << (0x4000 | 101) << "Ctrl+5";
     QTest::newRow("keypad 9") << 105 << "9";
+    QTest::newRow("punctuation key by its US place") << 0x4000 + 186 << "Ctrl+;";
+    QTest::newRow("keypad operator") << 106 << "Num+*";
+    QTest::newRow("Pause") << 0x2000 + 19 << "Shift+Pause";
+    QTest::newRow("no key of that code") << 0x4000 + 7 << "";
     QTest::newRow("unnamed key after F24") << 136 << "";
-    QTest::newRow("unnamed key with modifiers") << (0xE000 | 0xBA) << "";
+    QTest::newRow("unnamed key with modifiers") << (0xE000 | 136) << "";
     QTest::newRow("unnamed key between digits and letters") << 64 << "";
-    QTest::newRow("unnamed key after the keypad digits") << 106 << "";
     QTest::newRow("no key, only Ctrl") << 0x4000 << "";
     QTest::newRow("no shortcut") << 0 << "";
 }
@@ -72,51 +73,33 @@ void TestShortCutText::text()
     QCOMPARE(QString::fromStdString(ShortCutToText(static_cast<TShortCut>(code))), text);
 }
 
-void TestShortCutText::hookNamesOtherKeys_data()
+void TestShortCutText::acceleratorNames_data()
 {
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
 
-    QTest::newRow("Pause") << 19 << "Pause";
-    QTest::newRow("Ctrl+Pause") << (0x4000 | 19) << "Ctrl+Pause";
-    QTest::newRow("Shift+semicolon") << (0x2000 | 0xBA) << "Shift+;";
-    QTest::newRow("key the hook cannot name") << (0x4000 | 0xFF) << "";
+    QTest::newRow("letter, in lower case") << int('S') << "s";
+    QTest::newRow("digit") << int('7') << "7";
+    QTest::newRow("keypad digit") << 103 << "KP_7";
+    QTest::newRow("function key") << 114 << "F3";
+    QTest::newRow("BackSpace") << 8 << "BackSpace";
+    QTest::newRow("Return") << 13 << "Return";
+    QTest::newRow("Escape") << 27 << "Escape";
+    QTest::newRow("space") << 32 << "space";
+    QTest::newRow("Page_Up") << 33 << "Page_Up";
+    QTest::newRow("Page_Down") << 34 << "Page_Down";
+    QTest::newRow("Insert") << 45 << "Insert";
+    QTest::newRow("Delete") << 46 << "Delete";
+    QTest::newRow("a key without a name of its own keeps its key text") << 19 << "Pause";
 }
 
-void TestShortCutText::hookNamesOtherKeys()
+void TestShortCutText::acceleratorNames()
 {
     QFETCH(int, code);
-    QFETCH(QString, text);
-    SetKeyNameHook([](std::uint8_t key) -> std::string {
-        return key == 19 ? "Pause" : key == 0xBA ? ";" : "";
-    });
-    QCOMPARE(QString::fromStdString(ShortCutToText(static_cast<TShortCut>(code))), text);
-}
-
-void TestShortCutText::hookNotAskedForTableKeys()
-{
-    int asked = 0;
-    SetKeyNameHook([&asked](std::uint8_t) -> std::string {
-        ++asked;
-        return "Hook";
-    });
-    QCOMPARE(ShortCutToText(16467), std::string("Ctrl+S"));
-    QCOMPARE(ShortCutToText(114), std::string("F3"));
-    QCOMPARE(ShortCutToText(96), std::string("0"));
-    QCOMPARE(ShortCutToText(45), std::string("Ins"));
-    QCOMPARE(asked, 0);
-    QCOMPARE(ShortCutToText(0x4000 | 136), std::string("Ctrl+Hook"));
-    QCOMPARE(asked, 1);
-
-    SetKeyNameHook({});
-    QCOMPARE(ShortCutToText(136), std::string());
-}
-
-void TestShortCutText::longKeyNameIsCut()
-{
-    SetKeyNameHook([](std::uint8_t) { return std::string(300, 'k'); });
-    QCOMPARE(KeyText(0xFE), std::string(255, 'k'));
-    QCOMPARE(ShortCutToText(0x8000 | 0xFE), "Alt+" + std::string(255, 'k'));
+    QFETCH(QString, name);
+    const std::optional<VirtualKey> key = VirtualKeyOf(static_cast<std::uint8_t>(code));
+    QVERIFY(key);
+    QCOMPARE(QString::fromStdString(key->accelerator), name);
 }
 
 QTEST_APPLESS_MAIN(TestShortCutText)

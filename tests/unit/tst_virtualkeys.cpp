@@ -1,45 +1,19 @@
-// Keys between Qt and the menu's shortcut codes, and the names of keys that the shortcut text
-// table does not name.
-#include "shortcut_text.h"
+// The table of keys against Qt: each key's name in Qt's portable syntax is the one Qt gives it,
+// so that Qt's key events come back to the key's code.
+#include "shortcut_keys.h"
 #include "virtual_keys.h"
 
+#include <QKeySequence>
 #include <QtTest>
-
-using namespace app;
 
 class TestVirtualKeys : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installKeyNames(); }
-    void cleanupTestCase() { menu::SetKeyNameHook({}); }
-
-    void shortCutText_data();
-    void shortCutText();
     void fromQt_data();
     void fromQt();
-    void everyCodeMapsBack();
+    void everyKeyComesBackFromQt();
 };
-
-void TestVirtualKeys::shortCutText_data()
-{
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("table keys keep the table's names") << 0x4000 + 45 << "Ctrl+Ins";
-    QTest::newRow("punctuation key") << 0x4000 + 186 << "Ctrl+;";
-    QTest::newRow("keypad operator") << 106 << "Num+*";
-    QTest::newRow("pause") << 0x2000 + 19 << "Shift+Pause";
-    QTest::newRow("no key of that code") << 0x4000 + 7 << "";
-    QTest::newRow("a code no layout has") << 255 << "";
-}
-
-void TestVirtualKeys::shortCutText()
-{
-    QFETCH(int, code);
-    QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(menu::ShortCutToText(static_cast<menu::TShortCut>(code))),
-             text);
-}
 
 void TestVirtualKeys::fromQt_data()
 {
@@ -54,9 +28,10 @@ void TestVirtualKeys::fromQt_data()
     QTest::newRow("keypad Insert is Insert") << int(Qt::Key_Insert) << true << 45;
     QTest::newRow("Return") << int(Qt::Key_Return) << false << 13;
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true << 13;
+    QTest::newRow("Enter without the keypad flag") << int(Qt::Key_Enter) << false << 13;
     QTest::newRow("keypad minus") << int(Qt::Key_Minus) << true << 109;
     QTest::newRow("main minus") << int(Qt::Key_Minus) << false << 189;
-    QTest::newRow("unknown") << int(Qt::Key_unknown) << false << -1;
+    QTest::newRow("unknown") << int(Qt::Key_unknown) << false << 0;
 }
 
 void TestVirtualKeys::fromQt()
@@ -64,20 +39,27 @@ void TestVirtualKeys::fromQt()
     QFETCH(int, qtKey);
     QFETCH(bool, keypad);
     QFETCH(int, code);
-    const auto key = virtualKeyFromQt(static_cast<Qt::Key>(qtKey), keypad);
-    QCOMPARE(key ? int(key->code) : -1, code);
+    QCOMPARE(int(app::shortCutFromKey(qtKey, keypad ? Qt::KeypadModifier : Qt::NoModifier, 0, 0)),
+             code);
 }
 
-void TestVirtualKeys::everyCodeMapsBack()
+void TestVirtualKeys::everyKeyComesBackFromQt()
 {
+    int keys = 0;
     for (int code = 0; code < 256; ++code) {
-        const auto key = virtualKeyFromCode(static_cast<std::uint8_t>(code));
+        const auto key = menu::VirtualKeyOf(static_cast<std::uint8_t>(code));
         if (!key)
             continue;
-        const auto back = virtualKeyFromQt(key->qtKey, key->keypad);
-        QVERIFY2(back, qPrintable(QString::number(code)));
-        QCOMPARE(int(back->code), code);
+        ++keys;
+        const QKeySequence sequence = QKeySequence::fromString(
+            QString::fromStdString(key->toolkitName), QKeySequence::PortableText);
+        QVERIFY2(sequence.count() == 1, key->toolkitName.c_str());
+        const QKeyCombination combination = sequence[0];
+        QCOMPARE(int(app::shortCutFromKey(combination.key(), combination.keyboardModifiers(), 0,
+                                          0)),
+                 code);
     }
+    QVERIFY(keys > 100);
 }
 
 QTEST_APPLESS_MAIN(TestVirtualKeys)
