@@ -1,5 +1,6 @@
 #include "main_menu.h"
 
+#include "errors.h"
 #include "line_reduction.h"
 #include "shortcut_text.h"
 
@@ -13,6 +14,18 @@ TMainMenu::TMainMenu()
     root_.menu_ = this;
     root_.SetAutoHotkeys(TMenuAutoFlag::maAutomatic);
     root_.SetAutoLineReduction(TMenuAutoFlag::maAutomatic);
+}
+
+void TMainMenu::giveCommands(TMenuItem& item)
+{
+    if (item.command_ == 0) {
+        // Records join a menu and leave it only with it: the identifiers are simply counted.
+        if (lastCommand_ == 0xFFFF)
+            throw EMenuError("Too many menu items");
+        item.command_ = ++lastCommand_;
+    }
+    for (const auto& child : item.children_)
+        giveCommands(*child);
 }
 
 static TMenuAutoFlag menuLevelFlag(TMenuAutoFlag flag)

@@ -91,6 +91,11 @@ public:
     TMenuItem* FindItemByName(const std::string& name) const; // letter case ignored
 
 private:
+    friend class TMenuItem;
+    // Gives `item` and the records below it that have none an identifier of this menu.
+    void giveCommands(TMenuItem& item);
+
+    std::uint16_t lastCommand_ = 0;
     TMenuItem root_;
     const ImageListInfo* images_ = nullptr;
     MenuObserver* observer_ = nullptr;

@@ -1,6 +1,5 @@
 #include "menu_item.h"
 
-#include "command_ids.h"
 #include "errors.h"
 #include "main_menu.h"
 
@@ -8,12 +7,11 @@
 
 namespace menu {
 
-TMenuItem::TMenuItem() : command_(CommandIdPool::global().acquire()) {}
+TMenuItem::TMenuItem() = default;
 
 TMenuItem::~TMenuItem()
 {
     children_.clear(); // children go first, in case one of them is asked about its parent
-    CommandIdPool::global().release(command_);
 }
 
 TMainMenu* TMenuItem::Menu() const
@@ -189,6 +187,8 @@ TMenuItem& TMenuItem::Add(std::unique_ptr<TMenuItem> child)
     child->parent_ = this;
     children_.push_back(std::move(child));
     TMenuItem& added = *children_.back();
+    if (TMainMenu* menu = Menu())
+        menu->giveCommands(added);
     if (added.checked_ && added.radioItem_)
         added.turnSiblingsOff();
     added.notify(Change::Structure);

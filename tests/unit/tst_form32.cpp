@@ -1,7 +1,6 @@
 // The main window built from the real definition on the offscreen platform: hidden at its final
 // size, the client area and font at 96 DPI, the errors of a definition it cannot build, the
 // addition that binds the image list, and the order in which its parts go.
-#include "command_ids.h"
 #include "errors.h"
 #include "form32.h"
 #include "form_contents.h"
@@ -192,16 +191,17 @@ void TestForm32::imageListAddition()
 
 void TestForm32::bindingGoesBeforeTheMenu()
 {
-    // The binding is told nothing once its menu is gone: the menu's records must outlive it.
+    // The binding is told nothing once its menu is gone: the menu's records must outlive it. In
+    // the other order this reads a destroyed menu, which the sanitized run reports.
     auto form = std::make_unique<app::TForm32>(contents(text_));
-    const std::uint16_t save = form->findComponent("Save1")->Command();
+    const menu::TMainMenu* model = &form->mainMenu();
+    const menu::TMenuItem* save = form->findComponent("Save1");
     bool menuAliveAtBindingEnd = false;
-    connect(&form->sync(), &QObject::destroyed, this, [&menuAliveAtBindingEnd, save] {
-        menuAliveAtBindingEnd = menu::CommandIdPool::global().inUse(save);
+    connect(&form->sync(), &QObject::destroyed, this, [&menuAliveAtBindingEnd, model, save] {
+        menuAliveAtBindingEnd = model->FindItemByName("Save1") == save;
     });
     form.reset();
     QVERIFY(menuAliveAtBindingEnd);
-    QVERIFY(!menu::CommandIdPool::global().inUse(save)); // and the records are gone now
 }
 
 QTEST_MAIN(TestForm32)

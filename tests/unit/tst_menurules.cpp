@@ -1,7 +1,6 @@
 // The rules of the menu model on small trees built in code: line reduction, group indexes, radio
 // groups, choosing, opening, inherited settings, identifiers, search, shown rows and what the
 // observer is told.
-#include "command_ids.h"
 #include "errors.h"
 #include "line_reduction.h"
 #include "main_menu.h"
@@ -127,8 +126,8 @@ private slots:
     void beforeOpenIgnoresForeignRecords();
     void menuBarBuildReducesTitles();
 
-    void commandIdsUniqueAndGivenBack();
-    void commandIdPoolExhaustion();
+    void commandIdsUniqueInTheirMenu();
+    void commandIdsRunOut();
 
     void findByShortCutDepthFirst();
     void findByNameIgnoresCase();
@@ -604,43 +603,43 @@ void TestMenuRules::menuBarBuildReducesTitles()
     QCOMPARE(layoutOf(manual.Items()), QString("- E - - E"));
 }
 
-void TestMenuRules::commandIdsUniqueAndGivenBack()
+void TestMenuRules::commandIdsUniqueInTheirMenu()
 {
-    std::set<std::uint16_t> ids;
-    {
-        std::vector<std::unique_ptr<TMenuItem>> items;
-        for (int i = 0; i < 2000; ++i) {
-            items.push_back(std::make_unique<TMenuItem>());
-            QVERIFY(items.back()->Command() != 0);
-            ids.insert(items.back()->Command());
-        }
-        QCOMPARE(ids.size(), std::size_t(2000));
-        for (const std::uint16_t id : ids)
-            QVERIFY(CommandIdPool::global().inUse(id));
-    }
-    for (const std::uint16_t id : ids)
-        QVERIFY(!CommandIdPool::global().inUse(id));
+    TMainMenu menu;
+    TMenuItem& title = addItem(menu.Items(), "Title");
+    // A subtree made apart has no identifiers until it joins the menu.
+    auto apart = makeItem("Apart");
+    TMenuItem& inner = addItem(addItem(*apart, "A"), "B");
+    QCOMPARE(apart->Command(), 0);
+    QCOMPARE(inner.Command(), 0);
+    TMenuItem& joined = title.Add(std::move(apart));
+    for (int i = 0; i < 2000; ++i)
+        addItem(i % 2 ? title : joined, "Row" + std::to_string(i));
 
-    // Children give theirs back with their parent.
-    auto parent = std::make_unique<TMenuItem>();
-    const std::uint16_t child = addItem(addItem(*parent, "A"), "B").Command();
-    QVERIFY(CommandIdPool::global().inUse(child));
-    parent.reset();
-    QVERIFY(!CommandIdPool::global().inUse(child));
+    std::set<std::uint16_t> ids;
+    int records = 0;
+    ForEachItem(menu.Items(), [&](const TMenuItem& item) {
+        ++records;
+        QVERIFY(item.Command() != 0);
+        ids.insert(item.Command());
+        QCOMPARE(menu.FindItemByCommand(item.Command()), &item);
+    });
+    QCOMPARE(int(ids.size()), records);
+    QVERIFY(inner.Command() != 0);
+    QCOMPARE(menu.FindItemByCommand(0), nullptr);
 }
 
-void TestMenuRules::commandIdPoolExhaustion()
+void TestMenuRules::commandIdsRunOut()
 {
-    auto pool = std::make_unique<CommandIdPool>();
-    std::set<std::uint16_t> ids;
+    TMainMenu menu;
     for (int i = 0; i < 65535; ++i)
-        ids.insert(pool->acquire());
-    QCOMPARE(ids.size(), std::size_t(65535));
-    QVERIFY(!ids.count(0));
-    QVERIFY_THROWS_EXCEPTION(EMenuError, pool->acquire());
-
-    pool->release(4711);
-    QCOMPARE(pool->acquire(), std::uint16_t(4711));
+        menu.Items().Add(std::make_unique<TMenuItem>());
+    try {
+        menu.Items().Add(std::make_unique<TMenuItem>());
+        QFAIL("no error");
+    } catch (const EMenuError& error) {
+        QCOMPARE(std::string(error.what()), std::string("Too many menu items"));
+    }
 }
 
 void TestMenuRules::findByShortCutDepthFirst()
