@@ -36,7 +36,7 @@ QString acceleratorName(menu::TShortCut shortCut)
 // The widget that shows `action`: the bench menu or the menu bar it was added to. A submenu
 // entry's action is associated with its own menu too, and a title with the bar's overflow menu:
 // neither is where the row is.
-QWidget* OwnerOf(QAction* action)
+QWidget* ownerOf(QAction* action)
 {
     for (QObject* object : action->associatedObjects()) {
         auto* widget = qobject_cast<QWidget*>(object);
@@ -48,12 +48,14 @@ QWidget* OwnerOf(QAction* action)
     return nullptr;
 }
 
-QAccessibleInterface* MenuRowFactory(const QString& className, QObject* object)
+} // namespace
+
+QAccessibleInterface* accessibleMenuRowFactory(const QString& className, QObject* object)
 {
     if (className != QLatin1String("QAction"))
         return nullptr;
     auto* action = qobject_cast<QAction*>(object);
-    QWidget* owner = action ? OwnerOf(action) : nullptr;
+    QWidget* owner = action ? ownerOf(action) : nullptr;
     if (!owner)
         return nullptr;
     // Rows of bench menus, and the bar's titles that open them.
@@ -65,7 +67,6 @@ QAccessibleInterface* MenuRowFactory(const QString& className, QObject* object)
     return new AccessibleMenuRow(owner, action, &menu->sync());
 }
 
-} // namespace
 
 AccessibleMenuRow::AccessibleMenuRow(QWidget* owner, QAction* action, const MenuBarSync* sync)
     : owner_(owner), action_(action), sync_(sync)
@@ -267,15 +268,6 @@ void notifySubmenuShown(QMenu& menu)
     changed.collapsed = true;
     QAccessibleStateChangeEvent event(menu.menuAction(), changed);
     QAccessible::updateAccessibility(&event);
-}
-
-void installAccessibleMenuRows()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(MenuRowFactory);
-        return true;
-    }();
-    (void)installed;
 }
 
 } // namespace app

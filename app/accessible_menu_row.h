@@ -60,8 +60,9 @@ private:
 // just been shown or hidden.
 void notifySubmenuShown(QMenu& menu);
 
-// Makes Qt's menus ask for AccessibleMenuRow for the rows of bench menus. Once per process, before
-// any window shows.
-void installAccessibleMenuRows();
+// Qt's menus ask it for the interface of each row: AccessibleMenuRow for the rows of bench
+// menus and the bar's titles that open them. The application installs it
+// (QAccessible::installFactory).
+QAccessibleInterface* accessibleMenuRowFactory(const QString& className, QObject* object);
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "accessible_menu_row.h"
 #include "alt_f4_closes.h"
 #include "error_text.h"
 #include "errors.h"
@@ -11,6 +12,7 @@
 #include "resource_data.h"
 #include "window_icon.h"
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <optional>
@@ -31,6 +33,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // The menu bar is part of the window on every desktop, as the definition attaches it: a
     // global-menu registrar on the session bus would otherwise take it out of the window.
     setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // Assistive technology reads the menus' rows from their records.
+    QAccessible::installFactory(accessibleMenuRowFactory);
     altF4Closes_ = new AltF4Closes(this);
     installEventFilter(altF4Closes_);
     // The application's icon, before any window exists.
@@ -39,6 +43,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 
 TApplication::~TApplication()
 {
+    QAccessible::removeFactory(accessibleMenuRowFactory);
     removeNativeEventFilter(&blockedCloseRequests_);
     mainForm_.reset();
 }

@@ -74,8 +74,6 @@ TForm32::TForm32(FormContents contents)
     // The menu bar is part of the window before its size is fixed.
     auto* bar = new QMenuBar(this);
     setMenuBar(bar);
-    // Assistive technology reads the menus' rows from their records.
-    installAccessibleMenuRows();
     rowDescriptions_ = std::make_unique<RowDescriptions>(
         *mainMenu_, mainMenu_->Images() ? menuImages_.get() : nullptr);
     sync_ = new MenuBarSync(*mainMenu_, *bar, *rowDescriptions_);

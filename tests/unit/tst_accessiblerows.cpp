@@ -71,6 +71,8 @@ private:
 
 void TestAccessibleRows::initTestCase()
 {
+    // As the application does.
+    QAccessible::installFactory(app::accessibleMenuRowFactory);
     QFile file(BENCH_DEFINITION_FILE);
     QVERIFY(file.open(QIODevice::ReadOnly));
     text_ = QString::fromUtf8(file.readAll());
