@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QtTest>
 #include <optional>
 
@@ -499,9 +500,9 @@ void TestMenuPictures::checkedRowKeepsItsImage()
     QCOMPARE(FindPicture(grabRow(menu, "Newproject1"), picture, back).size(), 1);
 
     item("Newproject1").SetChecked(true);
-    images::RowDescription described;
-    QVERIFY(qobject_cast<app::BenchMenu*>(menu)->describeRow(action("Newproject1"), described));
-    QVERIFY(described.checked);
+    QStyleOptionMenuItem shown;
+    qobject_cast<app::BenchMenu*>(menu)->initStyleOption(&shown, action("Newproject1"));
+    QVERIFY(shown.checked);
     const QImage row = grabRow(menu, "Newproject1");
     const QList<QPoint> at = FindPicture(row, picture, std::nullopt);
     QCOMPARE(at.size(), 1);
