@@ -304,27 +304,34 @@ void TestMenuPictures::ownBitmaps_data()
     QTest::addColumn<Program>("program");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("enabled");
 
     QTest::newRow("iconbench, Expand All") << Program::Icon << "Expandall2"
-                                           << "expandall.bmp";
+                                           << "expandall.bmp" << true;
     QTest::newRow("iconbench, Collapse All") << Program::Icon << "Collapseall2"
-                                             << "collapseall.bmp";
+                                             << "collapseall.bmp" << true;
     QTest::newRow("plainbench, Expand All") << Program::Plain << "Expandall2"
-                                            << "expandall.bmp";
+                                            << "expandall.bmp" << true;
     QTest::newRow("plainbench, Collapse All") << Program::Plain << "Collapseall2"
-                                              << "collapseall.bmp";
+                                              << "collapseall.bmp" << true;
+    QTest::newRow("iconbench, Expand All disabled") << Program::Icon << "Expandall2"
+                                                    << "expandall.bmp" << false;
+    QTest::newRow("plainbench, Expand All disabled") << Program::Plain << "Expandall2"
+                                                     << "expandall.bmp" << false;
 }
 
 // The bitmap without its magenta, unsmoothed: only its own colours in a box that is 16x16 where
 // the check-mark glyph is at most 18 pixels; where the glyph is larger, the bitmap itself 1:1.
-// The same highlighted or not.
+// The same highlighted or not, and on a disabled row, where a list image would be embossed.
 void TestMenuPictures::ownBitmaps()
 {
     QFETCH(Program, program);
     QFETCH(QString, name);
     QFETCH(QString, file);
+    QFETCH(bool, enabled);
 
     open(program);
+    item(qPrintable(name)).SetEnabled(enabled);
     QMenu* menu = show("RecordMenu");
     const Column column = imageColumn(menu);
     const QImage bitmap = bitmapFile(qPrintable(file));
