@@ -1,35 +1,33 @@
 #pragma once
 
-#include "menu_row_style.h"
-
 #include <QMenu>
 
 namespace app {
 
 class MenuBarSync;
-class RowDescriptions;
+class RowPictures;
 
 // A drop-down menu of the bench: Qt's QMenu, whose rows show what their records say. Each row's
-// style option carries the row's action and its marks, which come from the record, never from the
+// style option carries the row's marks and picture, which come from the record, never from the
 // action: Qt is never told that a row can be checked, so nothing flips a mark but the model.
-class BenchMenu : public QMenu, public images::DescribedMenu {
+class BenchMenu : public QMenu {
     Q_OBJECT
 public:
-    BenchMenu(const MenuBarSync& sync, const RowDescriptions& rows, QWidget* parent);
+    BenchMenu(const MenuBarSync& sync, const RowPictures& pictures, QWidget* parent);
 
     // What binds the menu's rows to their records.
     const MenuBarSync& sync() const { return sync_; }
 
-    bool describeRow(const QAction* action, images::RowDescription& row) const override;
+    // Public: a row as the menu hands it to the style, for the probe and the tests too.
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 
 protected:
-    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     const MenuBarSync& sync_;
-    const RowDescriptions& rows_;
+    const RowPictures& pictures_;
 };
 
 } // namespace app

@@ -7,7 +7,7 @@
 #include "menu_bar_sync.h"
 #include "menu_help_requests.h"
 #include "menu_hints.h"
-#include "row_descriptions.h"
+#include "row_pictures.h"
 #include "shortcut_filter.h"
 
 #include <QApplication>
@@ -74,9 +74,8 @@ TForm32::TForm32(FormContents contents)
     // The menu bar is part of the window before its size is fixed.
     auto* bar = new QMenuBar(this);
     setMenuBar(bar);
-    rowDescriptions_ = std::make_unique<RowDescriptions>(
-        *mainMenu_, mainMenu_->Images() ? menuImages_.get() : nullptr);
-    sync_ = new MenuBarSync(*mainMenu_, *bar, *rowDescriptions_);
+    rowPictures_ = std::make_unique<RowPictures>(mainMenu_->Images() ? menuImages_.get() : nullptr);
+    sync_ = new MenuBarSync(*mainMenu_, *bar, *rowPictures_);
     hints_ = new MenuHints(*sync_, *bar);
     helpRequests_ = new MenuHelpRequests(*sync_, bar);
     sync_->build();

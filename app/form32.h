@@ -17,7 +17,7 @@ namespace app {
 class MenuBarSync;
 class MenuHelpRequests;
 class MenuHints;
-class RowDescriptions;
+class RowPictures;
 class ShortcutFilter;
 
 // The main window: built hidden from its definition, scaled for the screen's pixel density,
@@ -53,7 +53,7 @@ private:
     FormSettings settings_;
     std::unique_ptr<menu::TMainMenu> mainMenu_;
     std::unique_ptr<images::TImageList> menuImages_;
-    std::unique_ptr<RowDescriptions> rowDescriptions_;
+    std::unique_ptr<RowPictures> rowPictures_;
     // Children of the menu bar.
     MenuBarSync* sync_ = nullptr;
     MenuHints* hints_ = nullptr;

@@ -13,11 +13,15 @@ using menu::RowKind;
 using menu::ShownRow;
 using menu::TMenuItem;
 
-MenuBarSync::MenuBarSync(menu::TMainMenu& model, QMenuBar& bar, const RowDescriptions& rows)
-    : QObject(&bar), model_(model), bar_(bar), rows_(rows)
+MenuBarSync::MenuBarSync(menu::TMainMenu& model, QMenuBar& bar, const RowPictures& pictures)
+    : QObject(&bar), model_(model), bar_(bar), pictures_(pictures)
 {
     model_.SetObserver(this);
-    rowStyle_ = new images::MenuRowStyle();
+    // With a list bound, every row below the bar is the system's (TMainMenu::IsOwnerDrawn);
+    // without, only the pictures of the records that have a bitmap.
+    rowStyle_ =
+        new images::MenuRowStyle(model_.Images() ? images::MenuRowStyle::Drawing::WholeRows
+                                                 : images::MenuRowStyle::Drawing::PicturesOnly);
     rowStyle_->setParent(this);
 }
 
@@ -61,7 +65,7 @@ QMenu* MenuBarSync::ensureMenu(TMenuItem& owner)
 {
     if (QMenu* existing = menuOf(owner))
         return existing;
-    auto* menu = new BenchMenu(*this, rows_, &bar_);
+    auto* menu = new BenchMenu(*this, pictures_, &bar_);
     menu->setStyle(rowStyle_);
     menus_[&owner] = menu;
     owners_[menu] = &owner;

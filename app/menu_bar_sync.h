@@ -15,7 +15,7 @@ class MenuRowStyle;
 
 namespace app {
 
-class RowDescriptions;
+class RowPictures;
 
 // Keeps Qt's menu bar and its menus in step with the menu model: the bar's titles, a menu for
 // each shown submenu and an action for each shown row, with the caption, shortcut text and
@@ -24,7 +24,7 @@ class RowDescriptions;
 class MenuBarSync : public QObject, public menu::MenuObserver {
     Q_OBJECT
 public:
-    MenuBarSync(menu::TMainMenu& model, QMenuBar& bar, const RowDescriptions& rows);
+    MenuBarSync(menu::TMainMenu& model, QMenuBar& bar, const RowPictures& pictures);
     ~MenuBarSync() override;
 
     // The bar's titles and the rows of every shown submenu below them.
@@ -64,7 +64,7 @@ private:
 
     menu::TMainMenu& model_;
     QMenuBar& bar_;
-    const RowDescriptions& rows_;
+    const RowPictures& pictures_;
     images::MenuRowStyle* rowStyle_ = nullptr;
     std::unordered_map<const menu::TMenuItem*, QMenu*> menus_;
     std::unordered_map<const menu::TMenuItem*, QAction*> actions_;

@@ -31,6 +31,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QWindow>
 #if __has_include(<valgrind/callgrind.h>)
@@ -80,11 +81,11 @@ std::vector<RowCopy> copyRows(app::TForm32& form, QMenu& menu)
         row.submenu = action->menu() != nullptr;
         row.text = action->text();
         row.enabled = action->isEnabled();
-        images::RowDescription described;
-        if (const auto* bench = qobject_cast<const app::BenchMenu*>(&menu);
-            bench && bench->describeRow(action, described)) {
-            row.checked = described.checked;
-            row.radio = described.radio;
+        if (const auto* bench = qobject_cast<const app::BenchMenu*>(&menu)) {
+            QStyleOptionMenuItem shown;
+            bench->initStyleOption(&shown, action);
+            row.checked = shown.checked;
+            row.radio = shown.checkType == QStyleOptionMenuItem::Exclusive;
         }
         if (const TMenuItem* item = form.sync().itemOf(action)) {
             if (item->HasBitmap())

@@ -2,27 +2,21 @@
 
 #include "image_list.h"
 #include "item_bitmap_image.h"
-#include "row_picture.h"
 
-#include <QAction>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 #include <QWidget>
-#include <optional>
 
 namespace images {
 
 namespace {
 
-// The description of the row that `option` styles, when the system draws its picture.
-std::optional<RowDescription> ownerDrawnRow(const QStyleOption* option, const QWidget* widget)
+// The option as the base style is to see it: the picture is drawn here.
+QStyleOptionMenuItem withoutPicture(const QStyleOptionMenuItem& option)
 {
-    const auto* menu = dynamic_cast<const DescribedMenu*>(widget);
-    const auto* action = option ? qobject_cast<const QAction*>(option->styleObject) : nullptr;
-    RowDescription row;
-    if (!menu || !action || !menu->describeRow(action, row) || !row.ownerDrawn)
-        return std::nullopt;
-    return row;
+    QStyleOptionMenuItem plain(option);
+    plain.icon = QIcon();
+    return plain;
 }
 
 // Sizes of the system's own layout, given at 96 DPI and scaled with the screen's logical DPI.
@@ -65,16 +59,20 @@ int MenuRowStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
 QSize MenuRowStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
                                      const QSize& size, const QWidget* widget) const
 {
-    const std::optional<RowDescription> row =
-        type == CT_MenuItem ? ownerDrawnRow(option, widget) : std::nullopt;
-    if (!row || !row->wholeRow)
+    const auto* item =
+        type == CT_MenuItem ? qstyleoption_cast<const QStyleOptionMenuItem*>(option) : nullptr;
+    if (!item)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
-    if (row->separator)
+    if (drawing_ == Drawing::PicturesOnly) {
+        const QStyleOptionMenuItem plain = withoutPicture(*item);
+        return QProxyStyle::sizeFromContents(type, &plain, size, widget);
+    }
+    if (item->menuItemType == QStyleOptionMenuItem::Separator)
         return {size.width(), scaled(kSeparatorHeight, widget)};
     const int column = imageColumnWidth(widget);
     const int width = scaled(kRowPadding, widget) * 2 + column + scaled(kTextGap, widget) +
                       size.width() + scaled(kShortcutGap, widget) + scaled(kArrowWidth, widget);
-    const int height = std::max(option->fontMetrics.height() + scaled(kTextPadding, widget),
+    const int height = std::max(item->fontMetrics.height() + scaled(kTextPadding, widget),
                                 std::max(checkGlyph(widget), 16) + scaled(kColumnPadding, widget));
     return {width, height};
 }
@@ -87,25 +85,27 @@ void MenuRowStyle::drawControl(ControlElement element, const QStyleOption* optio
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    const std::optional<RowDescription> row = ownerDrawnRow(option, widget);
-    if (!row) {
-        drawToolkitRow(*item, *painter, widget);
+    if (drawing_ == Drawing::WholeRows) {
+        drawRow(*item, *painter, widget);
         return;
     }
-    if (row->wholeRow) {
-        drawRow(*row, *item, *painter, widget);
+    // The toolkit's row, with the row's picture in its check column.
+    drawToolkitRow(withoutPicture(*item), *painter, widget);
+    if (item->icon.isNull())
         return;
-    }
-    // The toolkit's row, with the record's picture in its check column instead of a mark.
-    QStyleOptionMenuItem plain(*item);
-    plain.checkType = QStyleOptionMenuItem::NotCheckable;
-    plain.checked = false;
-    drawToolkitRow(plain, *painter, widget);
     const int column =
         std::max(item->maxIconWidth, scaled(20, widget)) + scaled(kRowPadding, widget);
-    drawPicture(*row, *item,
-                QRect(item->rect.left(), item->rect.top(), column, item->rect.height()), *painter,
-                widget);
+    drawPicture(*item, QRect(item->rect.left(), item->rect.top(), column, item->rect.height()),
+                *painter, widget);
+}
+
+QPixmap MenuRowStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
+                                          const QStyleOption* option) const
+{
+    if (mode != QIcon::Disabled || !option)
+        return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+    return QPixmap::fromImage(Embossed(pixmap.toImage(), option->palette.color(QPalette::Light),
+                                       option->palette.color(QPalette::Dark)));
 }
 
 void MenuRowStyle::drawToolkitRow(const QStyleOptionMenuItem& option, QPainter& painter,
@@ -126,12 +126,12 @@ void MenuRowStyle::drawToolkitRow(const QStyleOptionMenuItem& option, QPainter& 
     QProxyStyle::drawControl(CE_MenuItem, &unlit, &painter, widget);
 }
 
-void MenuRowStyle::drawRow(const RowDescription& row, const QStyleOptionMenuItem& option,
-                           QPainter& painter, const QWidget* widget) const
+void MenuRowStyle::drawRow(const QStyleOptionMenuItem& option, QPainter& painter,
+                           const QWidget* widget) const
 {
     const QRect rect = option.rect;
     const QPalette& palette = option.palette;
-    if (row.separator) {
+    if (option.menuItemType == QStyleOptionMenuItem::Separator) {
         const int y = rect.center().y();
         const int inset = scaled(kRowPadding, widget);
         painter.setPen(palette.color(QPalette::Dark));
@@ -142,12 +142,13 @@ void MenuRowStyle::drawRow(const RowDescription& row, const QStyleOptionMenuItem
     }
     // Every highlighted row lies on the highlight, a disabled one too.
     const bool selected = option.state.testFlag(State_Selected);
+    const bool enabled = option.state.testFlag(State_Enabled);
     if (selected)
         painter.fillRect(rect, palette.brush(QPalette::Active, QPalette::Highlight));
 
     const int padding = scaled(kRowPadding, widget);
     const QRect column(rect.left() + padding, rect.top(), imageColumnWidth(widget), rect.height());
-    drawPicture(row, option, column, painter, widget);
+    drawPicture(option, column, painter, widget);
 
     const int arrow = scaled(kArrowWidth, widget);
     const QRect text(column.right() + 1 + scaled(kTextGap, widget), rect.top(),
@@ -155,93 +156,87 @@ void MenuRowStyle::drawRow(const RowDescription& row, const QStyleOptionMenuItem
                      rect.height());
     // A disabled caption stays grey on the highlight.
     const QPalette::ColorRole role =
-        selected && row.enabled ? QPalette::HighlightedText : QPalette::Text;
+        selected && enabled ? QPalette::HighlightedText : QPalette::Text;
     int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
     flags |= proxy()->styleHint(SH_UnderlineShortcut, &option, widget) ? Qt::TextShowMnemonic
                                                               : Qt::TextHideMnemonic;
     painter.setFont(option.font);
-    drawItemText(&painter, text, flags, palette, row.enabled, row.caption, role);
-    if (!row.shortCut.isEmpty())
+    // The shortcut text follows the caption after a tab, as the menu measured it.
+    const qsizetype tab = option.text.indexOf(QLatin1Char('\t'));
+    drawItemText(&painter, text, flags, palette, enabled, option.text.left(tab), role);
+    if (tab >= 0)
         drawItemText(&painter, text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                     palette, row.enabled, row.shortCut, role);
+                     palette, enabled, option.text.mid(tab + 1), role);
 
     if (option.menuItemType == QStyleOptionMenuItem::SubMenu) {
         QStyleOption arrowOption(option);
         arrowOption.rect = QRect(rect.right() - padding - arrow, rect.top(), arrow, rect.height());
-        if (selected && row.enabled)
+        if (selected && enabled)
             arrowOption.palette.setColor(QPalette::ButtonText,
                                          palette.color(QPalette::HighlightedText));
         proxy()->drawPrimitive(PE_IndicatorArrowRight, &arrowOption, &painter, widget);
     }
 }
 
-void MenuRowStyle::drawPicture(const RowDescription& row, const QStyleOptionMenuItem& option,
-                               QRect column, QPainter& painter, const QWidget* widget) const
+void MenuRowStyle::drawPicture(const QStyleOptionMenuItem& option, QRect column, QPainter& painter,
+                               const QWidget* widget) const
 {
     const QPalette& palette = option.palette;
-    const int listCount = row.images ? row.images->Count() : 0;
-    const RowPicture picture = PictureOf(row.images != nullptr, listCount, row.imageIndex,
-                                         row.checked, row.radio, !row.bitmap.isNull());
+    const bool enabled = option.state.testFlag(State_Enabled);
+    const bool marked = option.checked && option.checkType != QStyleOptionMenuItem::NotCheckable;
     const int glyph = checkGlyph(widget);
-    switch (picture) {
-    case RowPicture::None: break;
-    case RowPicture::ListImage: {
-        const QSize size(row.images->Width(), row.images->Height());
-        const QPoint at(column.left() + (column.width() - size.width()) / 2,
-                        column.top() + (column.height() - size.height()) / 2);
-        if (row.checked) {
+    if (!option.icon.isNull()) {
+        // One box for every picture (ItemBitmapBox): the list's 16 x 16 cells show as they are.
+        const QSize size = option.icon.availableSizes().value(0);
+        const QSize box = ItemBitmapBox(size, glyph);
+        const QPoint at(column.left() + (column.width() - box.width()) / 2,
+                        column.top() + (column.height() - box.height()) / 2);
+        if (marked) {
             // The checked-item background: a sunken box around the picture.
-            const QRect box = QRect(at, size).adjusted(-2, -2, 2, 2);
-            painter.fillRect(box, palette.brush(QPalette::Midlight));
+            const QRect sunken = QRect(at, box).adjusted(-2, -2, 2, 2);
+            painter.fillRect(sunken, palette.brush(QPalette::Midlight));
             painter.setPen(palette.color(QPalette::Dark));
-            painter.drawLine(box.topLeft(), box.topRight());
-            painter.drawLine(box.topLeft(), box.bottomLeft());
+            painter.drawLine(sunken.topLeft(), sunken.topRight());
+            painter.drawLine(sunken.topLeft(), sunken.bottomLeft());
             painter.setPen(palette.color(QPalette::Light));
-            painter.drawLine(box.bottomLeft(), box.bottomRight());
-            painter.drawLine(box.topRight(), box.bottomRight());
+            painter.drawLine(sunken.bottomLeft(), sunken.bottomRight());
+            painter.drawLine(sunken.topRight(), sunken.bottomRight());
         }
-        row.images->Draw(painter, at, row.imageIndex, row.enabled, palette.color(QPalette::Light),
-                         palette.color(QPalette::Dark));
-        break;
+        // A picture with a disabled form of its own (a record's bitmap, which stays as it is)
+        // shows that; the style makes any other's, in the row's palette.
+        const bool generated = !enabled && option.icon.availableSizes(QIcon::Disabled).isEmpty();
+        QPixmap pixmap =
+            option.icon.pixmap(size, 1.0, enabled || generated ? QIcon::Normal : QIcon::Disabled);
+        if (pixmap.size() != box)
+            pixmap = pixmap.scaled(box, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (generated)
+            pixmap = proxy()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+        painter.drawPixmap(at, pixmap);
+        return;
     }
-    case RowPicture::CheckMark:
-    case RowPicture::RadioMark: {
-        // The toolkit's marks as its own rows show them: a ticked box, which carries its own
-        // face and so shows on any row, and a bullet in the row's text colour.
-        const QRect box(column.left() + (column.width() - glyph) / 2,
-                        column.top() + (column.height() - glyph) / 2, glyph, glyph);
-        if (picture == RowPicture::CheckMark) {
-            QStyleOptionButton mark;
-            mark.QStyleOption::operator=(option);
-            mark.rect = box;
-            mark.state = (option.state & (State_Enabled | State_Active)) | State_On;
-            proxy()->drawPrimitive(PE_IndicatorCheckBox, &mark, &painter, widget);
-            break;
-        }
-        const bool selected = option.state.testFlag(State_Selected);
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(palette.color(row.enabled ? QPalette::Active : QPalette::Disabled,
-                                       selected ? QPalette::HighlightedText : QPalette::Text));
-        const int inset = glyph / 3;
-        painter.drawEllipse(QRectF(box.adjusted(inset, inset, -inset, -inset)));
-        painter.restore();
-        break;
+    if (!marked)
+        return;
+    // The toolkit's marks as its own rows show them: a ticked box, which carries its own face
+    // and so shows on any row, and a bullet in the row's text colour.
+    const QRect box(column.left() + (column.width() - glyph) / 2,
+                    column.top() + (column.height() - glyph) / 2, glyph, glyph);
+    if (option.checkType == QStyleOptionMenuItem::NonExclusive) {
+        QStyleOptionButton mark;
+        mark.QStyleOption::operator=(option);
+        mark.rect = box;
+        mark.state = (option.state & (State_Enabled | State_Active)) | State_On;
+        proxy()->drawPrimitive(PE_IndicatorCheckBox, &mark, &painter, widget);
+        return;
     }
-    case RowPicture::Bitmap: {
-        const QSize box = ItemBitmapBox(row.bitmap.size(), glyph);
-        const QRect target(column.left() + (column.width() - box.width()) / 2,
-                           column.top() + (column.height() - box.height()) / 2, box.width(),
-                           box.height());
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(target,
-                          row.bitmap.scaled(box, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-        painter.restore();
-        break;
-    }
-    }
+    const bool selected = option.state.testFlag(State_Selected);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette.color(enabled ? QPalette::Active : QPalette::Disabled,
+                                   selected ? QPalette::HighlightedText : QPalette::Text));
+    const int inset = glyph / 3;
+    painter.drawEllipse(QRectF(box.adjusted(inset, inset, -inset, -inset)));
+    painter.restore();
 }
 
 } // namespace images

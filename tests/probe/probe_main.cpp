@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
 #include <QWindow>
 #include <cstdio>
 
@@ -83,12 +84,13 @@ private:
         const auto* bench = qobject_cast<const app::BenchMenu*>(&menu);
         for (QAction* action : menu.actions()) {
             const menu::TMenuItem* item = form_.sync().itemOf(action);
-            images::RowDescription shown; // what the row's marks are, as the menu draws them
-            const bool described = bench && bench->describeRow(action, shown);
+            QStyleOptionMenuItem shown; // the row as the menu draws it
+            if (bench)
+                bench->initStyleOption(&shown, action);
             const QRect local = menu.actionGeometry(action);
             say("row " + (item ? item->Name() : std::string("?")) + " " +
                 rect(QRect(menu.mapToGlobal(local.topLeft()), local.size())) +
-                " checked=" + (described && shown.checked ? "1" : "0") +
+                " checked=" + (shown.checked ? "1" : "0") +
                 " enabled=" + (action->isEnabled() ? "1" : "0") +
                 " text=" + action->text().replace('\t', "\\t").toStdString());
         }

@@ -12,7 +12,6 @@
 #include "row_picture.h"
 
 #include <QFile>
-#include <QPainter>
 #include <QSet>
 #include <QtEndian>
 #include <QtTest>
@@ -137,7 +136,6 @@ private slots:
 
     void embossFollowsTheImage_data();
     void embossFollowsTheImage();
-    void enabledDrawsAsStored();
     void pictureOfRow_data();
     void pictureOfRow();
 
@@ -546,7 +544,7 @@ void TestImageList::embossFollowsTheImage()
         const QRgb p = image.pixel(x, y);
         return qAlpha(p) == 255 && qRgb(qRed(p), qGreen(p), qBlue(p)) != qRgb(255, 255, 255);
     };
-    const QImage embossed = list_.Embossed(index, highlight, shadow);
+    const QImage embossed = images::Embossed(image, highlight, shadow);
     QVERIFY(embossed.width() >= 17 && embossed.height() >= 17);
     int whiteSkipped = 0;
     for (int y = 0; y < embossed.height(); ++y)
@@ -562,32 +560,12 @@ void TestImageList::embossFollowsTheImage()
     if (index == 150)
         QVERIFY(whiteSkipped > 50);
     // Asked again with other colours, the emboss follows them.
-    const QImage other = list_.Embossed(index, Qt::yellow, Qt::blue);
+    const QImage other = images::Embossed(image, Qt::yellow, Qt::blue);
     bool blue = false;
     for (int y = 0; y < 16 && !blue; ++y)
         for (int x = 0; x < 16 && !blue; ++x)
             blue = other.pixel(x, y) == QColor(Qt::blue).rgba();
     QVERIFY(blue);
-}
-
-void TestImageList::enabledDrawsAsStored()
-{
-    QImage surface(20, 20, QImage::Format_ARGB32);
-    surface.fill(qRgb(10, 200, 30));
-    {
-        QPainter painter(&surface);
-        list_.Draw(painter, QPoint(2, 3), 20, true, Qt::white, Qt::gray);
-        list_.Draw(painter, QPoint(0, 0), kCount, true, Qt::white, Qt::gray);
-        list_.Draw(painter, QPoint(0, 0), -1, false, Qt::white, Qt::gray);
-    }
-    const QImage& image = list_.Image(20);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x) {
-            const bool inside = x >= 2 && x < 18 && y >= 3 && y < 19;
-            const QRgb p = inside ? image.pixel(x - 2, y - 3) : 0;
-            const QRgb want = inside && qAlpha(p) ? p : qRgb(10, 200, 30);
-            QVERIFY2(surface.pixel(x, y) == want, qPrintable(QString("(%1,%2)").arg(x).arg(y)));
-        }
 }
 
 void TestImageList::pictureOfRow_data()

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
 #include <QtTest>
 
 using menu::TMenuItem;
@@ -63,13 +64,18 @@ private:
         action->trigger();
     }
     // What the row of `name` tells the style, from its menu.
-    images::RowDescription described(const char* name)
+    QStyleOptionMenuItem described(const char* name)
     {
-        images::RowDescription row;
+        QStyleOptionMenuItem row;
         const auto* menu = qobject_cast<app::BenchMenu*>(menuOf(item(name).Parent()->Name().c_str()));
-        if (!menu || !menu->describeRow(actionOf(name), row))
+        if (!menu || !actionOf(name))
             qFatal("no row for %s", name);
+        menu->initStyleOption(&row, actionOf(name));
         return row;
+    }
+    static bool radio(const QStyleOptionMenuItem& row)
+    {
+        return row.checkType == QStyleOptionMenuItem::Exclusive;
     }
 
     QString text_;
@@ -152,7 +158,7 @@ void TestMenuBinding::noKeySequenceShortcuts()
 void TestMenuBinding::marksComeFromRecords()
 {
     // Qt is never told that a row can be checked, so it cannot flip a mark by itself; each menu
-    // describes its rows' marks from the records.
+    // hands its rows' marks to the style from the records, and a mark only to a checked row.
     QStringList checked;
     for (const QMenu* menu : form_->menuBar()->findChildren<QMenu*>()) {
         if (!form_->sync().ownerOf(menu))
@@ -163,12 +169,15 @@ void TestMenuBinding::marksComeFromRecords()
             const TMenuItem* record = form_->sync().itemOf(action);
             QVERIFY2(record, qPrintable(action->text()));
             QVERIFY(!action->isCheckable());
-            images::RowDescription row;
-            QVERIFY(bench->describeRow(action, row));
+            QStyleOptionMenuItem row;
+            bench->initStyleOption(&row, action);
             QCOMPARE(row.checked, record->Checked());
-            QCOMPARE(row.radio, record->RadioItem());
-            if (row.checked)
+            if (row.checked) {
+                QCOMPARE(radio(row), record->RadioItem());
                 checked << QString::fromStdString(record->Name());
+            } else {
+                QCOMPARE(row.checkType, QStyleOptionMenuItem::NotCheckable);
+            }
         }
     }
     // The checked records of the hidden Image menu have no rows.
@@ -180,7 +189,7 @@ void TestMenuBinding::marksComeFromRecords()
 void TestMenuBinding::fullModeLooksLikeRadio()
 {
     QVERIFY(described("Full1").checked);
-    QVERIFY(described("Full1").radio);
+    QVERIFY(radio(described("Full1")));
     QVERIFY(!described("Basic1").checked);
 }
 
@@ -191,7 +200,7 @@ void TestMenuBinding::triggerTogglesLanguage()
     trigger("French1");
     QVERIFY(item("French1").Checked());
     QVERIFY(described("French1").checked);
-    QVERIFY(described("French1").radio);
+    QVERIFY(radio(described("French1")));
 
     trigger("French1");
     QVERIFY(!item("French1").Checked());
@@ -324,12 +333,12 @@ void TestMenuBinding::modelMarksReachActions()
     QVERIFY(!actionOf("Saveas1")->isEnabled());
     item("Saveas1").SetChecked(true);
     QVERIFY(described("Saveas1").checked);
-    QVERIFY(!described("Saveas1").radio); // a check mark, not a radio bullet
+    QVERIFY(!radio(described("Saveas1"))); // a check mark, not a radio bullet
 
     // Through the model, not a trigger: the mate's row loses its mark too.
     item("Basic1").SetChecked(true);
     QVERIFY(described("Basic1").checked);
-    QVERIFY(described("Basic1").radio);
+    QVERIFY(radio(described("Basic1")));
     QVERIFY(!described("Full1").checked);
 
     item("Reopenproject1").SetEnabled(true);

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QtTest>
 #include <optional>
 
@@ -303,27 +304,34 @@ void TestMenuPictures::ownBitmaps_data()
     QTest::addColumn<Program>("program");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("enabled");
 
     QTest::newRow("iconbench, Expand All") << Program::Icon << "Expandall2"
-                                           << "expandall.bmp";
+                                           << "expandall.bmp" << true;
     QTest::newRow("iconbench, Collapse All") << Program::Icon << "Collapseall2"
-                                             << "collapseall.bmp";
+                                             << "collapseall.bmp" << true;
     QTest::newRow("plainbench, Expand All") << Program::Plain << "Expandall2"
-                                            << "expandall.bmp";
+                                            << "expandall.bmp" << true;
     QTest::newRow("plainbench, Collapse All") << Program::Plain << "Collapseall2"
-                                              << "collapseall.bmp";
+                                              << "collapseall.bmp" << true;
+    QTest::newRow("iconbench, Expand All disabled") << Program::Icon << "Expandall2"
+                                                    << "expandall.bmp" << false;
+    QTest::newRow("plainbench, Expand All disabled") << Program::Plain << "Expandall2"
+                                                     << "expandall.bmp" << false;
 }
 
 // The bitmap without its magenta, unsmoothed: only its own colours in a box that is 16x16 where
 // the check-mark glyph is at most 18 pixels; where the glyph is larger, the bitmap itself 1:1.
-// The same highlighted or not.
+// The same highlighted or not, and on a disabled row, where a list image would be embossed.
 void TestMenuPictures::ownBitmaps()
 {
     QFETCH(Program, program);
     QFETCH(QString, name);
     QFETCH(QString, file);
+    QFETCH(bool, enabled);
 
     open(program);
+    item(qPrintable(name)).SetEnabled(enabled);
     QMenu* menu = show("RecordMenu");
     const Column column = imageColumn(menu);
     const QImage bitmap = bitmapFile(qPrintable(file));
@@ -499,9 +507,9 @@ void TestMenuPictures::checkedRowKeepsItsImage()
     QCOMPARE(FindPicture(grabRow(menu, "Newproject1"), picture, back).size(), 1);
 
     item("Newproject1").SetChecked(true);
-    images::RowDescription described;
-    QVERIFY(qobject_cast<app::BenchMenu*>(menu)->describeRow(action("Newproject1"), described));
-    QVERIFY(described.checked);
+    QStyleOptionMenuItem shown;
+    qobject_cast<app::BenchMenu*>(menu)->initStyleOption(&shown, action("Newproject1"));
+    QVERIFY(shown.checked);
     const QImage row = grabRow(menu, "Newproject1");
     const QList<QPoint> at = FindPicture(row, picture, std::nullopt);
     QCOMPARE(at.size(), 1);
