@@ -1,5 +1,7 @@
 #include "alt_f4_closes.h"
 
+#include "close_popups.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -13,8 +15,7 @@ bool AltF4Closes::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (key->key() != Qt::Key_F4 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
         return false;
-    while (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
+    closePopups();
     QWidget* window = QApplication::activeWindow();
     if (!window)
         window = mainWindow_;

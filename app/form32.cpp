@@ -1,6 +1,7 @@
 #include "form32.h"
 
 #include "accessible_menu_row.h"
+#include "design_density.h"
 #include "dpi_scaling.h"
 #include "image_list.h"
 #include "menu_bar_keys.h"
@@ -32,7 +33,7 @@ static int screenDpiNear(QPoint point)
         areas.append(screen->geometry());
     const int nearest = nearestScreen(areas, point);
     return nearest >= 0 ? static_cast<int>(std::lround(screens[nearest]->logicalDotsPerInch()))
-                        : kDesignPixelsPerInch;
+                        : images::kDesignPixelsPerInch;
 }
 
 TForm32::TForm32(FormContents contents)
@@ -48,9 +49,9 @@ TForm32::TForm32(FormContents contents)
     // (Left + 1, Top + 1); Left and Top do not place the window.
     targetDpi_ = screenDpiNear(QPoint(settings_.left + 1, settings_.top + 1));
     const int dpi = settings_.pixelsPerInch;
-    const int clientWidth = scaleForDpi(settings_.clientWidth, targetDpi_, dpi);
-    const int clientHeight = scaleForDpi(settings_.clientHeight, targetDpi_, dpi);
-    fontHeight_ = scaleForDpi(settings_.fontHeight, targetDpi_, dpi);
+    const int clientWidth = images::scaleForDpi(settings_.clientWidth, targetDpi_, dpi);
+    const int clientHeight = images::scaleForDpi(settings_.clientHeight, targetDpi_, dpi);
+    fontHeight_ = images::scaleForDpi(settings_.fontHeight, targetDpi_, dpi);
 
     // The client area holds nothing; it carries the window's font and its face colour.
     auto* client = new QWidget(this);

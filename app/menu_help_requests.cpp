@@ -1,5 +1,6 @@
 #include "menu_help_requests.h"
 
+#include "close_popups.h"
 #include "help_and_hints.h"
 #include "menu_bar_sync.h"
 
@@ -45,8 +46,7 @@ bool MenuHelpRequests::request(const QMenu& menu)
 void MenuHelpRequests::request(const menu::TMenuItem& row, const menu::TMenuItem* menuOwner)
 {
     const std::int32_t context = menu::EffectiveHelpContext(&row, menuOwner);
-    while (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
+    closePopups();
     QMetaObject::invokeMethod(
         this, [this, context] { emit helpRequested(context); }, Qt::QueuedConnection);
 }

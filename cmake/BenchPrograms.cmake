@@ -6,7 +6,7 @@
 #                           BENCH_ICON_SIZES; BENCH_IMAGE_OVERLAY: iconbench's addition;
 #                           BENCH_GENERATED_DIR: the folder of the generated files
 #   definitions  (app/)     BENCH_DEFINITION: the window definition; the target checks at build
-#                           time that each program's definition loads (bench_add_definitions)
+#                           time that each shipped program's definition loads (bench_add_program)
 
 # bench_resources(VAR [IMAGE_LIST] [DEFINITION]): what a program carries, as ALIAS=FILE entries,
 # its pictures first. IMAGE_LIST: the image list and the addition that binds it; DEFINITION: the
@@ -72,11 +72,17 @@ function(bench_add_pictures target)
 endfunction()
 
 # bench_add_program(NAME [NO_DEFINITION] [IMAGE_LIST] [MAIN file]): a program of the bench, with
-# the definition and the pictures iconbench (IMAGE_LIST) or plainbench carries. Tests use the
-# other options: a build without its definition, and a build with a main that reports what it
-# does.
+# the definition and the pictures iconbench (IMAGE_LIST) or plainbench carries. Without the other
+# options it is one of the programs the bench ships: listed in the global property BENCH_PROGRAMS
+# (its target property BENCH_IMAGE_LIST says whether it carries the image list), and built only
+# once its definition is known to load as the program loads it. Tests use the other options: a
+# build without its definition, and a build with a main that reports what it does.
 function(bench_add_program name)
     cmake_parse_arguments(ARG "NO_DEFINITION;IMAGE_LIST" "MAIN" "" ${ARGN})
+    set(shipped FALSE)
+    if(NOT ARG_MAIN AND NOT ARG_NO_DEFINITION)
+        set(shipped TRUE)
+    endif()
     if(NOT ARG_MAIN)
         set(ARG_MAIN ${PROJECT_SOURCE_DIR}/app/main.cpp)
     endif()
@@ -88,7 +94,6 @@ function(bench_add_program name)
     if(NOT ARG_NO_DEFINITION)
         get_target_property(definition definitions BENCH_DEFINITION)
         _bench_add_resources(${name} definition TFORM32=${definition})
-        # Built only once the definition is known to load as the program loads it.
         add_dependencies(${name} definitions)
     endif()
     if(ARG_IMAGE_LIST)
@@ -96,38 +101,44 @@ function(bench_add_program name)
     else()
         bench_add_pictures(${name})
     endif()
+    if(shipped)
+        set_property(GLOBAL APPEND PROPERTY BENCH_PROGRAMS ${name})
+        set_target_properties(${name} PROPERTIES BENCH_IMAGE_LIST ${ARG_IMAGE_LIST})
+        _bench_check_definition(${name} ${ARG_IMAGE_LIST})
+    endif()
 endfunction()
 
 # bench_add_definitions(DEFINITION): the `definitions` target, which records the window
-# definition and checks at build time, for iconbench's resources and for plainbench's, that the
-# programs can load it: menucheck --load reads it, applies the addition and loads the window's
-# contents exactly as a program does at start-up. An error stops the build with the reader's
-# message (file, line, component path); what menucheck merely reports about a definition that
-# loads (a shortcut on two records, ...) does not.
+# definition; each shipped program adds to it the check that it can load it.
 function(bench_add_definitions definition)
-    set(stamps)
-    foreach(program iconbench plainbench)
-        if(program STREQUAL "iconbench")
-            bench_resources(resources IMAGE_LIST)
-        else()
-            bench_resources(resources)
-        endif()
-        list(APPEND resources TFORM32=${definition})
-        set(arguments)
-        set(files)
-        foreach(entry ${resources})
-            list(APPEND arguments --resource ${entry})
-            string(REGEX REPLACE "^[^=]*=" "" file ${entry})
-            list(APPEND files ${file})
-        endforeach()
-        set(stamp ${CMAKE_CURRENT_BINARY_DIR}/definition-loads.${program})
-        add_custom_command(OUTPUT ${stamp}
-            COMMAND menucheck --load TFORM32 ${arguments} --stamp ${stamp}
-            DEPENDS menucheck pictures ${files}
-            COMMENT "Loading the window definition as ${program} does"
-            VERBATIM)
-        list(APPEND stamps ${stamp})
-    endforeach()
-    add_custom_target(definitions ALL DEPENDS ${stamps})
+    add_custom_target(definitions ALL)
     set_target_properties(definitions PROPERTIES BENCH_DEFINITION ${definition})
+endfunction()
+
+# At build time, menucheck --load reads the definition with the program's resources, applies the
+# addition and loads the window's contents exactly as the program does at start-up. An error stops
+# the build with the reader's message (file, line, component path); what menucheck merely reports
+# about a definition that loads (a shortcut on two records, ...) does not.
+function(_bench_check_definition program image_list)
+    if(image_list)
+        bench_resources(resources IMAGE_LIST DEFINITION)
+    else()
+        bench_resources(resources DEFINITION)
+    endif()
+    set(arguments)
+    set(files)
+    foreach(entry ${resources})
+        list(APPEND arguments --resource ${entry})
+        string(REGEX REPLACE "^[^=]*=" "" file ${entry})
+        list(APPEND files ${file})
+    endforeach()
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/definition-loads.${program})
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND menucheck --load TFORM32 ${arguments} --stamp ${stamp}
+        DEPENDS menucheck pictures ${files}
+        COMMENT "Loading the window definition as ${program} does"
+        VERBATIM)
+    add_custom_target(${program}_definition_loads DEPENDS ${stamp})
+    add_dependencies(definitions ${program}_definition_loads)
+    add_dependencies(${program} ${program}_definition_loads)
 endfunction()

@@ -1,5 +1,6 @@
 #include "menu_row_style.h"
 
+#include "design_density.h"
 #include "image_list.h"
 #include "item_bitmap_image.h"
 
@@ -22,8 +23,7 @@ QStyleOptionMenuItem withoutPicture(const QStyleOptionMenuItem& option)
 // Sizes of the system's own layout, given at 96 DPI and scaled with the screen's logical DPI.
 int scaled(int value, const QWidget* widget)
 {
-    const int dpi = widget ? widget->logicalDpiX() : 96;
-    return (value * dpi + 48) / 96;
+    return scaleForDpi(value, widget ? widget->logicalDpiX() : kDesignPixelsPerInch);
 }
 
 constexpr int kRowPadding = 2;    // left and right of the row

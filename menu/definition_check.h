@@ -46,7 +46,7 @@ struct DefinitionReport {
 // a definition that cannot be read, a group index that falls within a menu, two checked entries
 // in one radio group, one shortcut code on two records, an image index outside the list.
 DefinitionReport CheckDefinition(std::string_view text, const std::string& source,
-                                 int imageCount = 190, const DefinitionFiles& files = {});
+                                 int imageCount, const DefinitionFiles& files = {});
 
 std::string FormatReport(const DefinitionReport& report);
 

@@ -1,6 +1,7 @@
 #include "definition_reader.h"
 
 #include "errors.h"
+#include "names.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,26 +57,6 @@ bool isIdentStart(char c)
 bool isIdentChar(char c)
 {
     return isIdentStart(c) || isDigit(c);
-}
-
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Names compare with letter case ignored: sets of names hold them lower-cased.
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), lowerAscii);
-    return out;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 using NameSet = std::unordered_set<std::string>;
@@ -219,7 +200,7 @@ private:
         skipSpaces();
         node->className = std::string(identifier("a class name"));
         expectLineEnd();
-        if (!names_.insert(lower(node->name)).second) {
+        if (!names_.insert(NameKey(node->name)).second) {
             current_ = node.get();
             fail("a component named '" + node->name + "' exists already");
         }
@@ -250,7 +231,7 @@ private:
             }
             property.name = std::string(text_.substr(mark, pos_ - mark)); // "Font.Height"
             for (const DefinitionProperty& given : node->properties)
-                if (sameIgnoringCase(given.name, property.name))
+                if (SameName(given.name, property.name))
                     fail("the setting '" + property.name + "' is given twice");
             skipSpaces();
             if (peek() != '=')
@@ -455,7 +436,7 @@ namespace {
 
 void collectNames(const DefinitionNode& node, NameSet& names)
 {
-    names.insert(lower(node.name));
+    names.insert(NameKey(node.name));
     for (const auto& child : node.children)
         collectNames(*child, names);
 }
@@ -463,7 +444,7 @@ void collectNames(const DefinitionNode& node, NameSet& names)
 // An added component brings the names below it too: none may repeat one of the base.
 void addNames(const Definition& overlay, const DefinitionNode& node, NameSet& names)
 {
-    if (!names.insert(lower(node.name)).second)
+    if (!names.insert(NameKey(node.name)).second)
         FailDefinition(overlay, node, node.line,
                        "a component named '" + node.name + "' exists already");
     for (const auto& child : node.children)

@@ -2,10 +2,10 @@
 
 #include "errors.h"
 #include "line_reduction.h"
+#include "names.h"
 #include "shortcut_text.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace menu {
 
@@ -151,12 +151,7 @@ TMenuItem* TMainMenu::FindItemByShortCut(TShortCut shortCut) const
 
 TMenuItem* TMainMenu::FindItemByName(const std::string& name) const
 {
-    const auto sameName = [&name](const TMenuItem& item) {
-        return std::equal(
-            name.begin(), name.end(), item.Name().begin(), item.Name().end(),
-            [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-    };
-    return findFirst(root_, sameName);
+    return findFirst(root_, [&name](const TMenuItem& item) { return SameName(item.Name(), name); });
 }
 
 } // namespace menu

@@ -129,7 +129,7 @@ int main(int argc, char** argv)
         const std::size_t slash = path.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
         const menu::DefinitionReport report =
-            menu::CheckDefinition(*text, path.substr(slash + 1), 190,
+            menu::CheckDefinition(*text, path.substr(slash + 1), BENCH_IMAGE_COUNT,
                                   menu::FilesInFolders({folder, BENCH_GENERATED_DIR}));
         if (argc > 2)
             std::cout << "== " << path << "\n";

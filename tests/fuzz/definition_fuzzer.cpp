@@ -194,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const Exception&) {
         }
     }
-    const DefinitionReport report = CheckDefinition(text, "fuzz.dfm", 190, files);
+    const DefinitionReport report = CheckDefinition(text, "fuzz.dfm", BENCH_IMAGE_COUNT, files);
     if (FormatReport(report).empty())
         broken("an empty report");
     return 0;

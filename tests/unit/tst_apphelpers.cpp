@@ -1,5 +1,6 @@
 // The shell's plain helpers: the text of an error box, the application title from the program's
 // file name, and the scaling of sizes to a screen's pixel density.
+#include "design_density.h"
 #include "dpi_scaling.h"
 #include "error_text.h"
 
@@ -125,7 +126,7 @@ void TestAppHelpers::scaleForDpi()
     QFETCH(int, value);
     QFETCH(int, dpi);
     QFETCH(int, scaled);
-    QCOMPARE(app::scaleForDpi(value, dpi), scaled);
+    QCOMPARE(images::scaleForDpi(value, dpi), scaled);
 }
 
 void TestAppHelpers::nearestScreen_data()

@@ -44,6 +44,9 @@ QByteArray fileText(const QString& path)
 
 } // namespace
 
+// The fixtures' image list has as many images as the bench's.
+constexpr int kListSize = 190;
+
 class TestDefinitionCheck : public QObject {
     Q_OBJECT
 
@@ -172,7 +175,7 @@ void TestDefinitionCheck::brokenRule()
     QFETCH(QString, problem);
 
     const DefinitionReport report =
-        CheckDefinition(definitionWith(records).toStdString(), "fixture.dfm");
+        CheckDefinition(definitionWith(records).toStdString(), "fixture.dfm", kListSize);
     if (problem.isEmpty()) {
         QCOMPARE(report.problems, std::vector<std::string>{});
         return;

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace images {
+
+// The density at which sizes are given: the window definition's and the rows' own layout.
+inline constexpr int kDesignPixelsPerInch = 96;
+
+// value x target / design, rounded to the nearest integer with halves away from zero.
+int scaleForDpi(int value, int targetDpi, int designDpi = kDesignPixelsPerInch);
+
+} // namespace images
