@@ -481,9 +481,16 @@ class WindowOnMutter(MutterBenchCase):
         self.assertGreater(top, 0, "Qt draws the title bar on mutter")
         os.makedirs(ARTIFACTS_DIR, exist_ok=True)
         shot = os.path.join(ARTIFACTS_DIR, "mutter_window.png")
-        # The probe's report comes with the first frame drawn, a little before mutter shows it.
-        x, y, width, height = poll(lambda: window_box(session.save_screenshot(shot)),
-                                   STEP_TIMEOUT, "mutter to show the window", interval=0.2)
+        # The probe's report comes with the first frame drawn, a little before mutter shows it,
+        # and mutter grows a new window into place: the size counts once two shots agree.
+        boxes = [None]
+
+        def settled_box():
+            boxes.append(window_box(session.save_screenshot(shot)))
+            return boxes[-1] if boxes[-1] is not None and boxes[-1] == boxes[-2] else None
+        x, y, width, height = poll(settled_box, STEP_TIMEOUT, "mutter to show the window whole",
+                                   interval=0.1)
+        print(f"mutter showed the window as {boxes[1:]}", file=sys.stderr)
         self.assertEqual((width, height),
                          (left + 781 + right, top + ready["bar"] + 313 + bottom))
         program.send_signal(signal.SIGTERM)
