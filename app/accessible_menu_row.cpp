@@ -1,10 +1,10 @@
-#include "accessible_menu_row.h"
+#include "app/accessible_menu_row.h"
 
-#include "bench_menu.h"
-#include "menu_bar_sync.h"
-#include "menu_item.h"
-#include "shown_caption.h"
-#include "virtual_keys.h"
+#include "app/bench_menu.h"
+#include "app/menu_bar_sync.h"
+#include "menu/menu_item.h"
+#include "menu/shown_caption.h"
+#include "menu/virtual_keys.h"
 
 #include <QAction>
 #include <QKeySequence>

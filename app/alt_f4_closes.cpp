@@ -1,6 +1,6 @@
-#include "alt_f4_closes.h"
+#include "app/alt_f4_closes.h"
 
-#include "close_popups.h"
+#include "app/close_popups.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,16 +1,16 @@
-#include "application.h"
+#include "app/application.h"
 
-#include "accessible_menu_row.h"
-#include "alt_f4_closes.h"
-#include "error_text.h"
-#include "errors.h"
-#include "form32.h"
-#include "form_contents.h"
-#include "help_and_hints.h"
-#include "menu_help_requests.h"
-#include "menu_hints.h"
-#include "resource_data.h"
-#include "window_icon.h"
+#include "app/accessible_menu_row.h"
+#include "app/alt_f4_closes.h"
+#include "app/error_text.h"
+#include "app/form32.h"
+#include "app/form_contents.h"
+#include "app/menu_help_requests.h"
+#include "app/menu_hints.h"
+#include "app/resource_data.h"
+#include "app/window_icon.h"
+#include "menu/errors.h"
+#include "menu/help_and_hints.h"
 
 #include <QAccessible>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "blocked_close_requests.h"
+#include "app/blocked_close_requests.h"
 
 #include <QApplication>
 #include <exception>

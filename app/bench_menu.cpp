@@ -1,8 +1,8 @@
-#include "bench_menu.h"
+#include "app/bench_menu.h"
 
-#include "accessible_menu_row.h"
-#include "menu_bar_sync.h"
-#include "row_pictures.h"
+#include "app/accessible_menu_row.h"
+#include "app/menu_bar_sync.h"
+#include "app/row_pictures.h"
 
 #include <QStyleOptionMenuItem>
 

@@ -1,4 +1,4 @@
-#include "blocked_close_requests.h"
+#include "app/blocked_close_requests.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "close_popups.h"
+#include "app/close_popups.h"
 
 #include <QApplication>
 #include <QWidget>

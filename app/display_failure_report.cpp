@@ -1,6 +1,6 @@
-#include "display_failure_report.h"
+#include "app/display_failure_report.h"
 
-#include "error_text.h"
+#include "app/error_text.h"
 
 #include <QGuiApplication>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "dpi_scaling.h"
+#include "app/dpi_scaling.h"
 
 #include <cstdint>
 

@@ -1,15 +1,15 @@
-#include "form32.h"
+#include "app/form32.h"
 
-#include "accessible_menu_row.h"
-#include "design_density.h"
-#include "dpi_scaling.h"
-#include "image_list.h"
-#include "menu_bar_keys.h"
-#include "menu_bar_sync.h"
-#include "menu_help_requests.h"
-#include "menu_hints.h"
-#include "row_pictures.h"
-#include "shortcut_filter.h"
+#include "app/accessible_menu_row.h"
+#include "app/dpi_scaling.h"
+#include "app/menu_bar_keys.h"
+#include "app/menu_bar_sync.h"
+#include "app/menu_help_requests.h"
+#include "app/menu_hints.h"
+#include "app/row_pictures.h"
+#include "app/shortcut_filter.h"
+#include "images/design_density.h"
+#include "images/image_list.h"
 
 #include <QApplication>
 #include <QCloseEvent>

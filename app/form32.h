@@ -1,8 +1,8 @@
 #pragma once
 
-#include "form_contents.h"
-#include "form_settings.h"
-#include "main_menu.h"
+#include "app/form_contents.h"
+#include "app/form_settings.h"
+#include "menu/main_menu.h"
 
 #include <QMainWindow>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "form_contents.h"
+#include "app/form_contents.h"
 
-#include "definition_values.h"
-#include "errors.h"
-#include "image_list.h"
-#include "menu_loader.h"
-#include "resource_data.h"
+#include "app/resource_data.h"
+#include "images/image_list.h"
+#include "menu/definition_values.h"
+#include "menu/errors.h"
+#include "menu/menu_loader.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "definition_reader.h"
-#include "form_settings.h"
-#include "main_menu.h"
+#include "app/form_settings.h"
+#include "menu/definition_reader.h"
+#include "menu/main_menu.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "form_settings.h"
+#include "app/form_settings.h"
 
-#include "definition_values.h"
+#include "menu/definition_values.h"
 
 namespace app {
 

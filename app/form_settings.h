@@ -1,6 +1,6 @@
 #pragma once
 
-#include "definition_reader.h"
+#include "menu/definition_reader.h"
 
 #include <string>
 

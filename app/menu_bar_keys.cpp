@@ -1,4 +1,4 @@
-#include "menu_bar_keys.h"
+#include "app/menu_bar_keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "menu_bar_sync.h"
+#include "app/menu_bar_sync.h"
 
-#include "bench_menu.h"
-#include "menu_row_style.h"
+#include "app/bench_menu.h"
+#include "images/menu_row_style.h"
 
 #include <QAction>
 #include <QMenu>

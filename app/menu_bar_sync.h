@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_menu.h"
+#include "menu/main_menu.h"
 
 #include <QObject>
 #include <unordered_map>

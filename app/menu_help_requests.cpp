@@ -1,8 +1,8 @@
-#include "menu_help_requests.h"
+#include "app/menu_help_requests.h"
 
-#include "close_popups.h"
-#include "help_and_hints.h"
-#include "menu_bar_sync.h"
+#include "app/close_popups.h"
+#include "app/menu_bar_sync.h"
+#include "menu/help_and_hints.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "menu_hints.h"
+#include "app/menu_hints.h"
 
-#include "help_and_hints.h"
-#include "menu_bar_sync.h"
+#include "app/menu_bar_sync.h"
+#include "menu/help_and_hints.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "resource_data.h"
+#include "app/resource_data.h"
 
 #include <QResource>
 

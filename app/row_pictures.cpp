@@ -1,9 +1,9 @@
-#include "row_pictures.h"
+#include "app/row_pictures.h"
 
-#include "image_list.h"
-#include "item_bitmap_image.h"
-#include "menu_item.h"
-#include "row_picture.h"
+#include "images/image_list.h"
+#include "images/item_bitmap_image.h"
+#include "images/row_picture.h"
+#include "menu/menu_item.h"
 
 #include <QStyleOptionMenuItem>
 

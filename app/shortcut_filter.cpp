@@ -1,7 +1,7 @@
-#include "shortcut_filter.h"
+#include "app/shortcut_filter.h"
 
-#include "main_menu.h"
-#include "shortcut_keys.h"
+#include "app/shortcut_keys.h"
+#include "menu/main_menu.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "shortcut_keys.h"
+#include "app/shortcut_keys.h"
 
-#include "virtual_keys.h"
+#include "menu/virtual_keys.h"
 
 #include <QChar>
 #include <QKeyEvent>

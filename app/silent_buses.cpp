@@ -1,4 +1,4 @@
-#include "silent_buses.h"
+#include "app/silent_buses.h"
 
 #include <QGuiApplication>
 #include <cstdio>

@@ -1,13 +1,13 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "application.h"
-#include "display_failure_report.h"
-#include "error_text.h"
-#include "errors.h"
-#include "font_warm_up.h"
-#include "form32.h"
-#include "session_end.h"
-#include "silent_buses.h"
+#include "app/application.h"
+#include "app/display_failure_report.h"
+#include "app/error_text.h"
+#include "app/font_warm_up.h"
+#include "app/form32.h"
+#include "app/session_end.h"
+#include "app/silent_buses.h"
+#include "menu/errors.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
-#include "window_icon.h"
+#include "app/window_icon.h"
 
-#include "application_icon.h"
-#include "resource_data.h"
+#include "app/resource_data.h"
+#include "images/application_icon.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -17,13 +17,13 @@
 //
 // Under callgrind (valgrind --tool=callgrind) each timed stretch is dumped on its own, named after
 // the menu and the drawing; bench/first_open_instructions.py reads them.
-#include "application.h"
-#include "bench_menu.h"
-#include "form32.h"
-#include "image_list.h"
-#include "item_bitmap_image.h"
-#include "menu_bar_sync.h"
-#include "startup.h"
+#include "app/application.h"
+#include "app/bench_menu.h"
+#include "app/form32.h"
+#include "app/menu_bar_sync.h"
+#include "app/startup.h"
+#include "images/image_list.h"
+#include "images/item_bitmap_image.h"
 
 #include <QAction>
 #include <QActionGroup>

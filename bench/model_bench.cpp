@@ -3,11 +3,11 @@
 // it names are read from disk once; every benchmark works on them in memory, as the programs do
 // with their resources. Each benchmark first checks that the model is in the state it is meant to
 // measure, so that a changed definition cannot leave it timing nothing.
-#include "definition_reader.h"
-#include "line_reduction.h"
-#include "main_menu.h"
-#include "menu_loader.h"
-#include "shortcut_text.h"
+#include "menu/definition_reader.h"
+#include "menu/line_reduction.h"
+#include "menu/main_menu.h"
+#include "menu/menu_loader.h"
+#include "menu/shortcut_text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // A bench build of the program that ends itself once its window has shown its first frame: the
 // whole start-up and nothing after it, for instruction counts (bench/startup_instructions.py).
-#include "application.h"
-#include "form32.h"
+#include "app/application.h"
+#include "app/form32.h"
+#include "app/startup.h"
 #include "quit_after_first_frame.h"
-#include "startup.h"
 
 int main(int, char** argv)
 {

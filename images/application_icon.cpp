@@ -1,6 +1,6 @@
-#include "application_icon.h"
+#include "images/application_icon.h"
 
-#include "image_list_stream.h"
+#include "images/image_list_stream.h"
 
 #include <QImage>
 #include <QPixmap>

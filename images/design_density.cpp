@@ -1,4 +1,4 @@
-#include "design_density.h"
+#include "images/design_density.h"
 
 #include <cstdint>
 

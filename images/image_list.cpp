@@ -1,6 +1,6 @@
-#include "image_list.h"
+#include "images/image_list.h"
 
-#include "image_list_stream.h"
+#include "images/image_list_stream.h"
 
 namespace images {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "image_list_stream.h"
-#include "main_menu.h"
+#include "images/image_list_stream.h"
+#include "menu/main_menu.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "image_list_stream.h"
+#include "images/image_list_stream.h"
 
-#include "errors.h"
+#include "menu/errors.h"
 
 #include <QtEndian>
 #include <cstring>

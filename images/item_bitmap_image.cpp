@@ -1,4 +1,4 @@
-#include "item_bitmap_image.h"
+#include "images/item_bitmap_image.h"
 
 namespace images {
 

@@ -1,8 +1,8 @@
-#include "menu_row_style.h"
+#include "images/menu_row_style.h"
 
-#include "design_density.h"
-#include "image_list.h"
-#include "item_bitmap_image.h"
+#include "images/design_density.h"
+#include "images/image_list.h"
+#include "images/item_bitmap_image.h"
 
 #include <QPainter>
 #include <QStyleOptionMenuItem>

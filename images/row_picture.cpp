@@ -1,4 +1,4 @@
-#include "row_picture.h"
+#include "images/row_picture.h"
 
 namespace images {
 

@@ -1,6 +1,6 @@
-#include "bmp_info.h"
+#include "menu/bmp_info.h"
 
-#include "errors.h"
+#include "menu/errors.h"
 
 #include <cstdlib>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "definition_check.h"
+#include "menu/definition_check.h"
 
-#include "errors.h"
-#include "line_reduction.h"
-#include "main_menu.h"
-#include "menu_loader.h"
+#include "menu/errors.h"
+#include "menu/line_reduction.h"
+#include "menu/main_menu.h"
+#include "menu/menu_loader.h"
 
 #include <cstdio>
 #include <map>

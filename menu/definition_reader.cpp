@@ -1,7 +1,7 @@
-#include "definition_reader.h"
+#include "menu/definition_reader.h"
 
-#include "errors.h"
-#include "names.h"
+#include "menu/errors.h"
+#include "menu/names.h"
 
 #include <algorithm>
 #include <charconv>

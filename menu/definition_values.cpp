@@ -1,4 +1,4 @@
-#include "definition_values.h"
+#include "menu/definition_values.h"
 
 namespace menu {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "definition_reader.h"
-#include "menu_item.h"
+#include "menu/definition_reader.h"
+#include "menu/menu_item.h"
 
 #include <cstdint>
 #include <string>

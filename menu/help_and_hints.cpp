@@ -1,6 +1,6 @@
-#include "help_and_hints.h"
+#include "menu/help_and_hints.h"
 
-#include "menu_item.h"
+#include "menu/menu_item.h"
 
 namespace menu {
 

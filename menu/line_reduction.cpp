@@ -1,7 +1,7 @@
-#include "line_reduction.h"
+#include "menu/line_reduction.h"
 
-#include "main_menu.h"
-#include "menu_item.h"
+#include "menu/main_menu.h"
+#include "menu/menu_item.h"
 
 namespace menu {
 

@@ -1,9 +1,9 @@
-#include "main_menu.h"
+#include "menu/main_menu.h"
 
-#include "errors.h"
-#include "line_reduction.h"
-#include "names.h"
-#include "shortcut_text.h"
+#include "menu/errors.h"
+#include "menu/line_reduction.h"
+#include "menu/names.h"
+#include "menu/shortcut_text.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "menu_item.h"
+#include "menu/menu_item.h"
 
-#include "errors.h"
-#include "main_menu.h"
+#include "menu/errors.h"
+#include "menu/main_menu.h"
 
 #include <algorithm>
 

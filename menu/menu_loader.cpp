@@ -1,8 +1,8 @@
-#include "menu_loader.h"
+#include "menu/menu_loader.h"
 
-#include "bmp_info.h"
-#include "definition_values.h"
-#include "errors.h"
+#include "menu/bmp_info.h"
+#include "menu/definition_values.h"
+#include "menu/errors.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "definition_reader.h"
-#include "main_menu.h"
+#include "menu/definition_reader.h"
+#include "menu/main_menu.h"
 
 #include <string>
 

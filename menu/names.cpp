@@ -1,4 +1,4 @@
-#include "names.h"
+#include "menu/names.h"
 
 #include <algorithm>
 

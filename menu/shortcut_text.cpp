@@ -1,6 +1,6 @@
-#include "shortcut_text.h"
+#include "menu/shortcut_text.h"
 
-#include "virtual_keys.h"
+#include "menu/virtual_keys.h"
 
 namespace menu {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menu_item.h"
+#include "menu/menu_item.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "shown_caption.h"
+#include "menu/shown_caption.h"
 
 namespace menu {
 

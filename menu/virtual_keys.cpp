@@ -1,4 +1,4 @@
-#include "virtual_keys.h"
+#include "menu/virtual_keys.h"
 
 #include <string>
 

@@ -14,10 +14,10 @@
 // The screen's logical DPI reaches the widgets as it is (Qt's own scaling off, as the programs
 // start); on the offscreen platform QT_FONT_DPI sets it. Fonts are fixed (DejaVu Sans, Fusion),
 // so that the pictures depend on nothing of the machine they are made on.
-#include "form32.h"
-#include "form_contents.h"
-#include "menu_bar_sync.h"
-#include "shown_caption.h"
+#include "app/form32.h"
+#include "app/form_contents.h"
+#include "app/menu_bar_sync.h"
+#include "menu/shown_caption.h"
 
 #include <QApplication>
 #include <QDir>

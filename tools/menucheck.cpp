@@ -8,8 +8,8 @@
 // aliases. An error is printed and ends it with 1, a file that cannot be read or written with 2;
 // a definition that loads writes STAMP. Figures and broken rules are not looked at: this is what
 // stops the build when a program could not load its definition.
-#include "definition_check.h"
-#include "form_contents.h"
+#include "app/form_contents.h"
+#include "menu/definition_check.h"
 
 #include <cstdio>
 #include <exception>

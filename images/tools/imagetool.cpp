@@ -4,7 +4,7 @@
 //   imagetool icon OUT.ico PNG_DIR               the application icon (four sizes, and 256 px as
 //                                                PNG), and each size as PNG_DIR/icon-N.png
 //   imagetool sheet OUT.png ART_DIR COUNT        a contact sheet of the image list for review
-#include "image_list_stream.h"
+#include "images/image_list_stream.h"
 
 #include <QBuffer>
 #include <QDir>

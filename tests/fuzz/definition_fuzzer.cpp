@@ -4,12 +4,12 @@
 //
 // An input that starts with 'inherited' is also applied as an overlay to the real definition,
 // as iconbench applies its image list.
-#include "definition_check.h"
-#include "definition_reader.h"
-#include "errors.h"
-#include "main_menu.h"
-#include "menu_item.h"
-#include "menu_loader.h"
+#include "menu/definition_check.h"
+#include "menu/definition_reader.h"
+#include "menu/errors.h"
+#include "menu/main_menu.h"
+#include "menu/menu_item.h"
+#include "menu/menu_loader.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,12 +1,12 @@
 // A test build of the bench: the same program, reporting on standard output what the menu rules
 // did and where the rows of each shown menu are, so that end-to-end tests can drive the real
 // window with the real mouse and keyboard and check the outcome.
-#include "application.h"
-#include "bench_menu.h"
-#include "form32.h"
-#include "menu_bar_sync.h"
-#include "shortcut_filter.h"
-#include "startup.h"
+#include "app/application.h"
+#include "app/bench_menu.h"
+#include "app/form32.h"
+#include "app/menu_bar_sync.h"
+#include "app/shortcut_filter.h"
+#include "app/startup.h"
 
 #include <QAction>
 #include <QEvent>

@@ -2,8 +2,8 @@
 
 // What the picture tests share: each program's window built as the program builds it, and the
 // pixel checks of pictures in grabbed rows.
-#include "form32.h"
-#include "form_contents.h"
+#include "app/form32.h"
+#include "app/form_contents.h"
 
 #include <QFile>
 #include <QGuiApplication>

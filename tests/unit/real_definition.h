@@ -2,10 +2,10 @@
 
 // The programs' window definition, read from the source tree, with the files it names from the
 // build tree, and its main menu built as the window builds it.
-#include "definition_reader.h"
-#include "errors.h"
-#include "main_menu.h"
-#include "menu_loader.h"
+#include "menu/definition_reader.h"
+#include "menu/errors.h"
+#include "menu/main_menu.h"
+#include "menu/menu_loader.h"
 
 #include <QtGlobal>
 #include <fstream>

@@ -1,10 +1,10 @@
 // What assistive technology sees of the menu rows through Qt's accessibility interfaces on the
 // offscreen platform: names, roles, states and key bindings of the rows, and the rows' actions,
 // which run the model's choosing rule.
-#include "accessible_menu_row.h"
-#include "bench_menu.h"
-#include "form32.h"
-#include "menu_bar_sync.h"
+#include "app/accessible_menu_row.h"
+#include "app/bench_menu.h"
+#include "app/form32.h"
+#include "app/menu_bar_sync.h"
 #include "real_definition.h"
 
 #include <QAccessible>

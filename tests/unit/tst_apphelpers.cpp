@@ -1,8 +1,8 @@
 // The shell's plain helpers: the text of an error box, the application title from the program's
 // file name, and the scaling of sizes to a screen's pixel density.
-#include "design_density.h"
-#include "dpi_scaling.h"
-#include "error_text.h"
+#include "app/dpi_scaling.h"
+#include "app/error_text.h"
+#include "images/design_density.h"
 
 #include <QtTest>
 

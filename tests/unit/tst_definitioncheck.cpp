@@ -1,7 +1,7 @@
 // The definition check on small broken definitions, one broken rule each, the menucheck tool's
 // exit status and report on a broken fixture, a missing file and the real definition, and its
 // --load mode, which stops the build exactly when a program could not load its definition.
-#include "definition_check.h"
+#include "menu/definition_check.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The window definition reader and the main menu loader: values of every kind, strings with
 // character codes and quotes, and the strict errors that name the line and the component path.
-#include "definition_reader.h"
-#include "errors.h"
-#include "main_menu.h"
-#include "menu_loader.h"
+#include "menu/definition_reader.h"
+#include "menu/errors.h"
+#include "menu/main_menu.h"
+#include "menu/menu_loader.h"
 
 #include <QtTest>
 

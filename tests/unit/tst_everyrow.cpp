@@ -19,14 +19,14 @@
 // its own: without the theme Qt falls back to its light palette and nothing else would fail.
 // Every check is taken against the palette and the row's ground, never against light colours.
 // BENCH_PICTURES_DUMP=DIR keeps every grab.
-#include "form32.h"
-#include "image_list.h"
-#include "item_bitmap_image.h"
-#include "menu_bar_sync.h"
+#include "app/form32.h"
+#include "app/menu_bar_sync.h"
+#include "images/image_list.h"
+#include "images/item_bitmap_image.h"
+#include "menu/shortcut_text.h"
+#include "menu/shown_caption.h"
 #include "program_pictures.h"
 #include "real_definition.h"
-#include "shortcut_text.h"
-#include "shown_caption.h"
 
 #include <QApplication>
 #include <QFile>

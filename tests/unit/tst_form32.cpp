@@ -1,11 +1,11 @@
 // The main window built from the real definition on the offscreen platform: hidden at its final
 // size, the client area and font at 96 DPI, the errors of a definition it cannot build, the
 // addition that binds the image list, and the order in which its parts go.
-#include "errors.h"
-#include "form32.h"
-#include "form_contents.h"
-#include "image_list.h"
-#include "menu_bar_sync.h"
+#include "app/form32.h"
+#include "app/form_contents.h"
+#include "app/menu_bar_sync.h"
+#include "images/image_list.h"
+#include "menu/errors.h"
 
 #include <QFile>
 #include <QMenuBar>

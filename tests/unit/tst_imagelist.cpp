@@ -1,15 +1,15 @@
 // The pictures as the programs carry them: the stored image list against its artwork, the stored
 // form's layout, damaged streams and bitmaps, the records' own bitmaps with their transparent
 // colour, the emboss of a disabled image, and the rule that picks what a row shows.
-#include "bmp_info.h"
-#include "definition_reader.h"
-#include "errors.h"
-#include "image_list.h"
-#include "image_list_stream.h"
-#include "item_bitmap_image.h"
-#include "main_menu.h"
-#include "menu_loader.h"
-#include "row_picture.h"
+#include "images/image_list.h"
+#include "images/image_list_stream.h"
+#include "images/item_bitmap_image.h"
+#include "images/row_picture.h"
+#include "menu/bmp_info.h"
+#include "menu/definition_reader.h"
+#include "menu/errors.h"
+#include "menu/main_menu.h"
+#include "menu/menu_loader.h"
 
 #include <QFile>
 #include <QSet>

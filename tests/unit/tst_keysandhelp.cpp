@@ -2,12 +2,12 @@
 // sent to the window reach the records that carry them, highlighted rows publish their hints as
 // the application's hint, and F1 on a row ends in the error box of a help request that nobody
 // can answer.
-#include "application.h"
-#include "errors.h"
-#include "form32.h"
-#include "menu_bar_sync.h"
+#include "app/application.h"
+#include "app/form32.h"
+#include "app/menu_bar_sync.h"
+#include "menu/errors.h"
+#include "menu/virtual_keys.h"
 #include "real_definition.h"
-#include "virtual_keys.h"
 
 #include <QFile>
 #include <QKeyEvent>

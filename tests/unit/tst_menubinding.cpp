@@ -1,9 +1,9 @@
 // The binding of the menu model to Qt's menu bar on the offscreen platform: what the QMenus and
 // QActions show, how triggering and opening reach the model's rules, and how model changes reach
 // the QMenus.
-#include "bench_menu.h"
-#include "form32.h"
-#include "menu_bar_sync.h"
+#include "app/bench_menu.h"
+#include "app/form32.h"
+#include "app/menu_bar_sync.h"
 #include "real_definition.h"
 
 #include "project_rows.h"

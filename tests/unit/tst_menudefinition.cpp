@@ -1,10 +1,10 @@
 // The complete menu definition as the real window definition builds it: the figures of every menu
 // and submenu, the image indexes the records name, what line reduction does over the whole tree,
 // the radio groups and marks outside the Project menu, and captions as stored.
-#include "definition_check.h"
-#include "definition_reader.h"
-#include "main_menu.h"
-#include "menu_loader.h"
+#include "menu/definition_check.h"
+#include "menu/definition_reader.h"
+#include "menu/main_menu.h"
+#include "menu/menu_loader.h"
 
 #include "real_definition.h"
 

@@ -11,13 +11,13 @@
 // widgets as it is; on the offscreen platform QT_FONT_DPI sets it (QT_FONT_DPI=144 gives
 // logicalDpiX() 144 at a device pixel ratio of 1). The suite runs once at 96 DPI and once under
 // QT_FONT_DPI=144. Set BENCH_PICTURES_DUMP to a folder to keep the grabbed rows as PNG files.
-#include "application_icon.h"
-#include "bench_menu.h"
-#include "definition_reader.h"
-#include "form32.h"
-#include "image_list.h"
-#include "item_bitmap_image.h"
-#include "menu_bar_sync.h"
+#include "app/bench_menu.h"
+#include "app/form32.h"
+#include "app/menu_bar_sync.h"
+#include "images/application_icon.h"
+#include "images/image_list.h"
+#include "images/item_bitmap_image.h"
+#include "menu/definition_reader.h"
 #include "program_pictures.h"
 #include "real_definition.h"
 

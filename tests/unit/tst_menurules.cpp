@@ -1,10 +1,10 @@
 // The rules of the menu model on small trees built in code: line reduction, group indexes, radio
 // groups, choosing, opening, inherited settings, identifiers, search, shown rows and what the
 // observer is told.
-#include "errors.h"
-#include "line_reduction.h"
-#include "main_menu.h"
-#include "menu_item.h"
+#include "menu/errors.h"
+#include "menu/line_reduction.h"
+#include "menu/main_menu.h"
+#include "menu/menu_item.h"
 
 #include <QtTest>
 

@@ -5,9 +5,9 @@
 //
 // BENCH_MONKEY_SEED picks the run (default 1); BENCH_MONKEY_STEPS its length (default 100000).
 // A failure names the seed and the step, so that the run can be repeated.
-#include "application.h"
-#include "form32.h"
-#include "menu_bar_sync.h"
+#include "app/application.h"
+#include "app/form32.h"
+#include "app/menu_bar_sync.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The Project menu as the real window definition builds it: its records, the rows it shows, its
 // radio groups, its shortcut labels and what line reduction does to it.
-#include "definition_reader.h"
-#include "main_menu.h"
-#include "menu_loader.h"
+#include "menu/definition_reader.h"
+#include "menu/main_menu.h"
+#include "menu/menu_loader.h"
 
 #include "project_rows.h"
 #include "real_definition.h"

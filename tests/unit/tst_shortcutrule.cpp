@@ -1,9 +1,9 @@
 // The model's side of shortcut keys, hints and help on small trees built in code: which records a
 // shortcut code chooses and in what order, when the key counts as consumed, the long part of a
 // hint, and which help context a help request asks for.
-#include "help_and_hints.h"
-#include "main_menu.h"
-#include "menu_item.h"
+#include "menu/help_and_hints.h"
+#include "menu/main_menu.h"
+#include "menu/menu_item.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The text of a shortcut code: the fixed key texts, digits, letters and function keys, the
 // keyboard's names for other keys, and the modifiers in their order; and the other names the
 // table of keys gives the same keys (accelerator names for assistive technology).
-#include "shortcut_text.h"
-#include "virtual_keys.h"
+#include "menu/shortcut_text.h"
+#include "menu/virtual_keys.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The table of keys against Qt: each key's name in Qt's portable syntax is the one Qt gives it,
 // so that Qt's key events come back to the key's code.
-#include "shortcut_keys.h"
-#include "virtual_keys.h"
+#include "app/shortcut_keys.h"
+#include "menu/virtual_keys.h"
 
 #include <QKeySequence>
 #include <QtTest>
