@@ -14,9 +14,11 @@ namespace app {
 //   original Alt already, so the copy would toggle its keyboard mode back off: copies of Alt are
 //   dropped before they reach the bar.
 class MenuBarKeys : public QObject {
+    Q_OBJECT
 public:
     explicit MenuBarKeys(QMainWindow& window);
 
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

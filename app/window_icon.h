@@ -11,6 +11,7 @@ namespace app {
 // first frame, and the 256-pixel image, whose decoding costs more than the whole menu, right
 // after that frame.
 class WindowIcon : public QObject {
+    Q_OBJECT
 public:
     // Gives the application the group's small images.
     explicit WindowIcon(QObject* parent);
@@ -18,6 +19,7 @@ public:
     // Adds the large image once `window` has shown its first frame.
     void completeAfterFirstFrame(QWidget& window);
 
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
