@@ -170,14 +170,6 @@ TMenuAutoFlag TMenuItem::EffectiveAutoLineReduction() const
     return resolve(this, &TMenuItem::AutoLineReduction);
 }
 
-int TMenuItem::IndexOf(const TMenuItem& child) const
-{
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        if (children_[i].get() == &child)
-            return static_cast<int>(i);
-    return -1;
-}
-
 TMenuItem& TMenuItem::Add(std::unique_ptr<TMenuItem> child)
 {
     if (!child)

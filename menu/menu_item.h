@@ -89,7 +89,6 @@ public:
     TMenuItem* Parent() const { return parent_; }
     int Count() const { return static_cast<int>(children_.size()); }
     TMenuItem& Items(int index) const { return *children_.at(static_cast<std::size_t>(index)); }
-    int IndexOf(const TMenuItem& child) const;
 
     // Adds as the last child; raises the child's group index to the previous last child's.
     TMenuItem& Add(std::unique_ptr<TMenuItem> child);

@@ -69,7 +69,10 @@ void checkRules(const TMainMenu& menu)
         if (item.Menu() != &menu || item.Level() < 1 || item.Level() > kMaxDefinitionDepth)
             broken("a record outside its menu or too deep");
         const TMenuItem& parent = *item.Parent();
-        const int index = parent.IndexOf(item);
+        int index = -1;
+        for (int i = 0; i < parent.Count(); ++i)
+            if (&parent.Items(i) == &item)
+                index = i;
         if (index < 0)
             broken("a record its parent does not hold");
         if (index > 0 && parent.Items(index - 1).GroupIndex() > item.GroupIndex())

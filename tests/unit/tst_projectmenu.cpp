@@ -242,7 +242,9 @@ void TestProjectMenu::lineReductionHidesNothing()
         QVERIFY2(separator->Visible(), separator->Name().c_str());
     // N1 separates "Language" from "Exit" across the hidden "User Logoff...".
     const TMenuItem& file = item("File1");
-    const int n1 = file.IndexOf(item("N1"));
+    int n1 = 0;
+    while (&file.Items(n1) != &item("N1"))
+        ++n1;
     QCOMPARE(file.Items(n1 + 1).Name(), std::string("SwitchCoder"));
     QVERIFY(!file.Items(n1 + 1).Visible());
     QVERIFY(item("N1").Visible());
