@@ -2,12 +2,12 @@
 
 #include "app/accessible_menu_row.h"
 #include "app/alt_f4_closes.h"
+#include "app/blocked_close_requests.h"
 #include "app/error_text.h"
 #include "app/form32.h"
-#include "app/form_contents.h"
+#include "app/form_loader.h"
 #include "app/menu_help_requests.h"
 #include "app/menu_hints.h"
-#include "app/resource_data.h"
 #include "app/window_icon.h"
 #include "menu/errors.h"
 #include "menu/help_and_hints.h"
@@ -15,12 +15,11 @@
 #include <QAccessible>
 #include <QMessageBox>
 #include <QStyleFactory>
-#include <optional>
-#include <string_view>
 
 namespace app {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), blockedCloseRequests_(std::make_unique<BlockedCloseRequests>())
 {
     title_ = titleFromFileName(applicationFilePath().toStdString());
     // The window's class on X11 names the program, however it was started (a path, a link).
@@ -44,7 +43,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 TApplication::~TApplication()
 {
     QAccessible::removeFactory(accessibleMenuRowFactory);
-    removeNativeEventFilter(&blockedCloseRequests_);
+    removeNativeEventFilter(blockedCloseRequests_.get());
     mainForm_.reset();
 }
 
@@ -56,22 +55,9 @@ void TApplication::setHint(const std::string& hint)
     emit hintChanged(hint_);
 }
 
-TForm32& TApplication::createForm(const QString& resource)
+TForm32& TApplication::createForm()
 {
-    const auto text = readResource(resource);
-    if (!text)
-        throw menu::EResNotFound("Resource TForm32 not found");
-    const auto view = [](const QByteArray& bytes) {
-        return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    };
-    const std::string source = resource.mid(resource.lastIndexOf('/') + 1).toStdString();
-    // A program's own addition to the shared window (iconbench: the image list), if it has one.
-    const auto overlay = readResource(resource + QStringLiteral(".inherited"));
-    std::optional<FormOverlay> addition;
-    if (overlay)
-        addition = FormOverlay{view(overlay->bytes), source + ".inherited"};
-    FormContents contents = readFormContents(view(text->bytes), source, resourceFiles(), addition);
-    mainForm_ = std::make_unique<TForm32>(std::move(contents));
+    mainForm_ = std::make_unique<TForm32>(loadForm(resourceTexts(), resourceFiles()));
     connectForm(*mainForm_);
     return *mainForm_;
 }
@@ -83,17 +69,16 @@ void TApplication::connectForm(TForm32& form)
             [this](std::int32_t context) {
                 try {
                     helpContext(context);
-                } catch (...) {
-                    reportError(std::current_exception());
+                } catch (const std::exception& error) {
+                    reportError(error);
                 }
             });
     altF4Closes_->setMainWindow(&form);
-    blockedCloseRequests_.install(*this, form);
+    blockedCloseRequests_->install(*this, form);
 }
 
 void TApplication::helpContext(std::int32_t context)
 {
-    lastHelpContext_ = context;
     emit helpAsked(context);
     throw menu::EHelpError(menu::kNoHelpInstalled);
 }
@@ -107,11 +92,6 @@ int TApplication::run()
     return exec();
 }
 
-void TApplication::terminate()
-{
-    quit();
-}
-
 void TApplication::showMessageBox(const std::string& text)
 {
     QWidget* parent = activeWindow() ? activeWindow() : mainForm_.get();
@@ -122,17 +102,16 @@ void TApplication::showMessageBox(const std::string& text)
     box.exec();
 }
 
-void TApplication::reportError(std::exception_ptr error)
+void TApplication::reportError(const std::exception& error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const menu::EAbort&) {
-        // the silent kind: no box
-    } catch (const std::exception& known) {
-        showMessageBox(errorBoxText(known.what()));
-    } catch (...) {
-        showMessageBox(errorBoxText("Unknown error"));
-    }
+    if (dynamic_cast<const menu::EAbort*>(&error))
+        return; // the silent kind: no box
+    showMessageBox(errorBoxText(error.what()));
+}
+
+void TApplication::reportError()
+{
+    showMessageBox(errorBoxText("Unknown error"));
 }
 
 } // namespace app

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/blocked_close_requests.h"
-
 #include <QApplication>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 namespace app {
 
 class AltF4Closes;
+class BlockedCloseRequests;
 class TForm32;
 class WindowIcon;
 
@@ -25,25 +25,24 @@ public:
     const std::string& hint() const { return hint_; }
     void setHint(const std::string& hint);
 
-    // Creates the main window from the named definition resource, amended by the resource of
-    // that name plus ".inherited" if the program carries one (see readFormContents). Throws if it
-    // cannot.
-    TForm32& createForm(const QString& resource);
+    // Creates the main window from the definition the program carries (see loadForm). Throws if
+    // it cannot.
+    TForm32& createForm();
     TForm32* mainForm() const { return mainForm_.get(); }
 
     // Shows the main window and runs the loop until the application terminates.
     int run();
-    void terminate();
 
     // Asks for help on a context number. No help viewer is registered: this always throws
     // EHelpError, which the error report shows.
     void helpContext(std::int32_t context);
-    std::int32_t lastHelpContext() const { return lastHelpContext_; }
 
     // The error report: shows the error in a modal box captioned with the title; the silent kind
-    // is dropped. The slots and handlers of ours that can raise one of the system's errors hand
-    // it here, so that no exception crosses Qt's code; the event loop goes on.
-    void reportError(std::exception_ptr error);
+    // (EAbort) is dropped. The slots and handlers of ours that can raise one of the system's
+    // errors catch it and hand it here, so that no exception crosses Qt's code; the event loop
+    // goes on. Without an exception: an error of no known kind ("Unknown error").
+    void reportError(const std::exception& error);
+    void reportError();
     void showMessageBox(const std::string& text);
 
     // Takes the hints and help requests of the window's menu, and closes the window on Alt+F4 and
@@ -59,11 +58,10 @@ signals:
 private:
     std::string title_;
     std::string hint_;
-    std::int32_t lastHelpContext_ = -1;
     std::unique_ptr<TForm32> mainForm_;
     WindowIcon* windowIcon_ = nullptr;   // a child
     AltF4Closes* altF4Closes_ = nullptr; // a child
-    BlockedCloseRequests blockedCloseRequests_;
+    std::unique_ptr<BlockedCloseRequests> blockedCloseRequests_;
 };
 
 } // namespace app

@@ -105,11 +105,6 @@ void TForm32::applyClientSize(int width, int height)
     resize(width, height + bar);
 }
 
-menu::TMenuItem* TForm32::findComponent(const std::string& name) const
-{
-    return mainMenu_->FindItemByName(name);
-}
-
 void TForm32::closeEvent(QCloseEvent* event)
 {
     // Nobody can refuse: the main window closing ends the application.

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/form_contents.h"
-#include "app/form_settings.h"
+#include "app/form_loader.h"
 #include "menu/main_menu.h"
 
 #include <QMainWindow>
@@ -25,7 +24,7 @@ class ShortcutFilter;
 class TForm32 : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the window from what was loaded from its definition (see readFormContents).
+    // Builds the window from what was loaded from its definition (see loadForm).
     explicit TForm32(FormContents contents);
     ~TForm32() override;
 
@@ -36,9 +35,6 @@ public:
     MenuHelpRequests& helpRequests() { return *helpRequests_; }
     ShortcutFilter& shortcuts() { return *shortcuts_; }
     const FormSettings& settings() const { return settings_; }
-
-    // Components of the definition by name (letter case ignored): the menu items.
-    menu::TMenuItem* findComponent(const std::string& name) const;
 
     int targetDpi() const { return targetDpi_; }
     int scaledFontHeight() const { return fontHeight_; }

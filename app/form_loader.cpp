@@ -1,4 +1,4 @@
-#include "app/form_contents.h"
+#include "app/form_loader.h"
 
 #include "app/resource_data.h"
 #include "images/image_list.h"
@@ -6,30 +6,94 @@
 #include "menu/errors.h"
 #include "menu/menu_loader.h"
 
+#include <string_view>
+
 namespace app {
 
-menu::DefinitionFiles resourceFiles()
-{
-    return [](const std::string& name) -> std::optional<menu::DefinitionBytes> {
-        const auto resource = readResource(QStringLiteral(":/") + QString::fromStdString(name));
-        if (!resource)
-            return std::nullopt;
-        const auto* data = reinterpret_cast<const std::uint8_t*>(resource->bytes.constData());
-        const auto size = static_cast<std::size_t>(resource->bytes.size());
-        if (resource->isStatic)
-            return menu::DefinitionBytes::Lent(data, size);
-        return menu::DefinitionBytes(std::vector<std::uint8_t>(data, data + size));
-    };
-}
+using menu::Definition;
+using menu::DefinitionNode;
+using menu::DefinitionProperty;
+using menu::SettingReader;
 
 namespace {
 
-std::unique_ptr<images::TImageList> loadImageList(const menu::Definition& definition,
-                                                  const menu::DefinitionNode& node)
+std::string colorName(const SettingReader& setting)
+{
+    const std::string name = setting.identifier();
+    if (name != "clBtnFace" && name != "clWindow" && name != "clWindowText")
+        setting.fail("unknown colour '" + name + "'");
+    return name;
+}
+
+void readFontStyle(const SettingReader& setting, FormSettings& s)
+{
+    if (setting.raw().kind != menu::DefinitionValue::Kind::Set)
+        setting.fail("'Font.Style' takes a set such as [fsBold]");
+    s.fontBold = s.fontItalic = s.fontUnderline = s.fontStrikeOut = false;
+    for (const std::string& style : setting.raw().items) {
+        if (style == "fsBold")
+            s.fontBold = true;
+        else if (style == "fsItalic")
+            s.fontItalic = true;
+        else if (style == "fsUnderline")
+            s.fontUnderline = true;
+        else if (style == "fsStrikeOut")
+            s.fontStrikeOut = true;
+        else
+            setting.fail("unknown font style '" + style + "'");
+    }
+}
+
+FormSettings readFormSettings(const Definition& definition, const DefinitionNode& node)
+{
+    FormSettings s;
+    for (const DefinitionProperty& property : node.properties) {
+        const SettingReader setting(definition, node, property);
+        const std::string& name = property.name;
+        if (name == "Left")
+            s.left = static_cast<int>(setting.integer(-32768, 32767));
+        else if (name == "Top")
+            s.top = static_cast<int>(setting.integer(-32768, 32767));
+        else if (name == "Caption")
+            s.caption = setting.string();
+        else if (name == "ClientWidth")
+            s.clientWidth = static_cast<int>(setting.integer(0, 32767));
+        else if (name == "ClientHeight")
+            s.clientHeight = static_cast<int>(setting.integer(0, 32767));
+        else if (name == "Color")
+            s.color = colorName(setting);
+        else if (name == "Font.Charset") {
+            const std::string charset = setting.identifier();
+            if (charset != "DEFAULT_CHARSET" && charset != "ANSI_CHARSET")
+                setting.fail("unknown character set '" + charset + "'");
+        } else if (name == "Font.Color")
+            colorName(setting); // the empty client area draws no text
+        else if (name == "Font.Height")
+            s.fontHeight = static_cast<int>(setting.integer(-1000, 1000));
+        else if (name == "Font.Name")
+            s.fontName = setting.string();
+        else if (name == "Font.Style")
+            readFontStyle(setting, s);
+        else if (name == "Menu")
+            s.menu = setting.identifier();
+        else if (name == "OldCreateOrder")
+            setting.boolean(); // the designer's: no effect at run time
+        else if (name == "PixelsPerInch")
+            s.pixelsPerInch = static_cast<int>(setting.integer(1, 10000));
+        else if (name == "TextHeight")
+            setting.integer(0, 10000); // the designer's: no effect at run time
+        else
+            setting.unknown();
+    }
+    return s;
+}
+
+std::unique_ptr<images::TImageList> loadImageList(const Definition& definition,
+                                                  const DefinitionNode& node)
 {
     std::unique_ptr<images::TImageList> list;
-    for (const menu::DefinitionProperty& property : node.properties) {
-        const menu::SettingReader setting(definition, node, property);
+    for (const DefinitionProperty& property : node.properties) {
+        const SettingReader setting(definition, node, property);
         if (property.name == "Left" || property.name == "Top") {
             setting.integer(-32768, 32767); // the designer's position: no effect at run time
         } else if (property.name == "Bitmap") {
@@ -55,16 +119,9 @@ std::unique_ptr<images::TImageList> loadImageList(const menu::Definition& defini
     return list;
 }
 
-} // namespace
-
-FormContents::FormContents() = default;
-FormContents::FormContents(FormContents&&) noexcept = default;
-FormContents& FormContents::operator=(FormContents&&) noexcept = default;
-FormContents::~FormContents() = default;
-
-FormContents loadFormContents(const menu::Definition& definition)
+FormContents loadFormContents(const Definition& definition)
 {
-    const menu::DefinitionNode& root = *definition.root;
+    const DefinitionNode& root = *definition.root;
     if (root.className != "TForm32")
         menu::FailDefinition(definition, root, root.line,
                              "the window's class is TForm32, not " + root.className);
@@ -98,8 +155,7 @@ FormContents loadFormContents(const menu::Definition& definition)
         contents.mainMenu->Items().Name() != settings.menu)
         menu::FailDefinition(definition, root, root.line,
                              "the window's Menu names no main menu of the window");
-    if (!menuImages.empty() &&
-        (!contents.menuImages || contents.menuImages->name != menuImages))
+    if (!menuImages.empty() && (!contents.menuImages || contents.menuImages->name != menuImages))
         menu::FailDefinition(definition, root, root.line,
                              "the main menu's Images names no image list of the window");
     if (!menuImages.empty())
@@ -107,14 +163,60 @@ FormContents loadFormContents(const menu::Definition& definition)
     return contents;
 }
 
-FormContents readFormContents(std::string_view text, std::string source,
-                              const menu::DefinitionFiles& files,
-                              const std::optional<FormOverlay>& overlay)
+std::string_view textOf(const CarriedText& carried)
 {
-    menu::Definition definition = menu::ReadDefinition(text, std::move(source), files);
-    if (overlay)
-        menu::ApplyOverlay(definition, overlay->text, overlay->source, files);
+    return {reinterpret_cast<const char*>(carried.bytes.data()), carried.bytes.size()};
+}
+
+// A resource's bytes, lent when it is stored uncompressed (the programs store theirs so).
+std::optional<menu::DefinitionBytes> resourceBytes(const std::string& name)
+{
+    const auto resource = readResource(QStringLiteral(":/") + QString::fromStdString(name));
+    if (!resource)
+        return std::nullopt;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(resource->bytes.constData());
+    const auto size = static_cast<std::size_t>(resource->bytes.size());
+    if (resource->isStatic)
+        return menu::DefinitionBytes::Lent(data, size);
+    return menu::DefinitionBytes(std::vector<std::uint8_t>(data, data + size));
+}
+
+} // namespace
+
+FormContents::FormContents() = default;
+FormContents::FormContents(FormContents&&) noexcept = default;
+FormContents& FormContents::operator=(FormContents&&) noexcept = default;
+FormContents::~FormContents() = default;
+
+FormContents loadForm(const CarriedTexts& texts, const menu::DefinitionFiles& files)
+{
+    const std::string name = kDefinitionResource;
+    const std::optional<CarriedText> base = texts(name);
+    if (!base)
+        throw menu::EResNotFound("Resource TForm32 not found");
+    const auto source = [](const CarriedText& carried, const std::string& resource) {
+        return carried.file.empty() ? resource : carried.file;
+    };
+    Definition definition = menu::ReadDefinition(textOf(*base), source(*base, name), files);
+    const std::string additionName = name + ".inherited";
+    if (const std::optional<CarriedText> addition = texts(additionName))
+        menu::ApplyOverlay(definition, textOf(*addition), source(*addition, additionName), files);
     return loadFormContents(definition);
+}
+
+CarriedTexts resourceTexts()
+{
+    return [](const std::string& name) -> std::optional<CarriedText> {
+        auto bytes = resourceBytes(name);
+        if (!bytes)
+            return std::nullopt;
+        return CarriedText{std::move(*bytes), {}};
+    };
+}
+
+menu::DefinitionFiles resourceFiles()
+{
+    return resourceBytes;
 }
 
 } // namespace app

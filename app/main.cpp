@@ -2,5 +2,5 @@
 
 int main(int, char** argv)
 {
-    return app::runBench(argv[0], app::kDefinitionResource);
+    return app::runBench(argv[0]);
 }

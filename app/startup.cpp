@@ -33,7 +33,6 @@ int endOfProcess(int code)
 }
 
 int runApplication(const char* argv0, const std::string& module,
-                   const QString& definitionResource,
                    const std::function<void(TApplication&)>& beforeRun)
 {
     // The programs take no arguments: Qt sees only the program's name.
@@ -45,10 +44,10 @@ int runApplication(const char* argv0, const std::string& module,
     FontDatabaseWarmUp fonts; // joined before the application object goes
     avoidSilentDisplayAccessibilityBus(module); // before the first show starts accessibility
     SessionEnd sessionEnd;
-    QObject::connect(&sessionEnd, &SessionEnd::ended, &application, &TApplication::terminate);
+    QObject::connect(&sessionEnd, &SessionEnd::ended, &application, &QCoreApplication::quit);
 
     try {
-        application.createForm(definitionResource);
+        application.createForm();
         fonts.finish();
     } catch (const std::exception& error) {
         SessionEnd::setExitCode(1);
@@ -70,8 +69,7 @@ int runApplication(const char* argv0, const std::string& module,
 
 } // namespace
 
-int runBench(const char* argv0, const QString& definitionResource,
-             const std::function<void(TApplication&)>& beforeRun)
+int runBench(const char* argv0, const std::function<void(TApplication&)>& beforeRun)
 {
     // The window scales itself from the screen's logical DPI; Qt must not scale it again.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -79,7 +77,7 @@ int runBench(const char* argv0, const QString& definitionResource,
     const std::string module = QString::fromLocal8Bit(argv0).section('/', -1).toStdString();
     // Before the application object: under Qt's GTK theme, GTK talks to the buses while it is made.
     avoidSilentBuses(module);
-    const int code = runApplication(argv0, module, definitionResource, beforeRun);
+    const int code = runApplication(argv0, module, beforeRun);
     SessionEnd::cancelDeadline();
     return code;
 }

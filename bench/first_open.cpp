@@ -310,7 +310,7 @@ int main(int argc, char** argv)
     std::map<std::string, std::vector<RowCopy>> copies;
     std::map<std::string, double> cold;
     {
-        app::TForm32& form = application.createForm(app::kDefinitionResource);
+        app::TForm32& form = application.createForm();
         if (!form.menuImages()) {
             std::fprintf(stderr, "first_open: the window has no image list\n");
             return 1;
@@ -336,7 +336,7 @@ int main(int argc, char** argv)
     // Milliseconds per menu and drawing, one value per round.
     std::map<std::string, std::vector<double>> owner, qt;
     for (int round = 0; round < iterations; ++round) {
-        app::TForm32& form = application.createForm(app::kDefinitionResource);
+        app::TForm32& form = application.createForm();
         showAndWait(form);
         const std::vector<Target> menus = targets(form);
         std::vector<QMenu*> qtMenus;

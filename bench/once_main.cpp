@@ -7,7 +7,7 @@
 
 int main(int, char** argv)
 {
-    return app::runBench(argv[0], app::kDefinitionResource, [](app::TApplication& application) {
+    return app::runBench(argv[0], [](app::TApplication& application) {
         auto* quitter = new QuitAfterFirstFrame(*application.mainForm());
         quitter->setParent(&application);
         application.installEventFilter(quitter);

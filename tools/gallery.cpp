@@ -15,7 +15,7 @@
 // start); on the offscreen platform QT_FONT_DPI sets it. Fonts are fixed (DejaVu Sans, Fusion),
 // so that the pictures depend on nothing of the machine they are made on.
 #include "app/form32.h"
-#include "app/form_contents.h"
+#include "app/form_loader.h"
 #include "app/menu_bar_sync.h"
 #include "menu/shown_caption.h"
 
@@ -109,22 +109,9 @@ private:
 
 std::unique_ptr<app::TForm32> buildForm(bool& withImages)
 {
-    // As the program reads it: its definition, and its addition where it carries one.
-    const auto read = [](const QString& name) -> std::optional<std::string> {
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return file.readAll().toStdString();
-    };
-    const std::optional<std::string> text = read(QStringLiteral(":/TFORM32"));
-    if (!text)
-        throw std::runtime_error("no resource TFORM32");
-    const std::optional<std::string> overlayText = read(QStringLiteral(":/TFORM32.inherited"));
-    std::optional<app::FormOverlay> overlay;
-    if (overlayText)
-        overlay = app::FormOverlay{*overlayText, "TFORM32.inherited"};
-    auto form = std::make_unique<app::TForm32>(
-        app::readFormContents(*text, "TFORM32", app::resourceFiles(), overlay));
+    // As the program loads it: its definition, and its addition where it carries one.
+    auto form =
+        std::make_unique<app::TForm32>(app::loadForm(app::resourceTexts(), app::resourceFiles()));
     withImages = form->menuImages() != nullptr;
     return form;
 }

@@ -3,12 +3,12 @@
 //
 // menucheck --load NAME --resource ALIAS=FILE... [--stamp STAMP]: loads the definition carried as
 // the resource NAME as a program that carries exactly those resources loads it at start-up
-// (app::readFormContents): the definition, amended by the resource NAME.inherited if there is
-// one, with the files they name among the resources. Errors name the files given, not the
-// aliases. An error is printed and ends it with 1, a file that cannot be read or written with 2;
-// a definition that loads writes STAMP. Figures and broken rules are not looked at: this is what
-// stops the build when a program could not load its definition.
-#include "app/form_contents.h"
+// (app::loadForm): the definition, amended by the resource NAME.inherited if there is one, with
+// the files they name among the resources. Errors name the files given, not the aliases. An error
+// is printed and ends it with 1, a file that cannot be read or written with 2; a definition that
+// loads writes STAMP. Figures and broken rules are not looked at: this is what stops the build when
+// a program could not load its definition.
+#include "app/form_loader.h"
 #include "menu/definition_check.h"
 
 #include <cstdio>
@@ -72,24 +72,30 @@ int loadAsProgram(int argc, char** argv)
         resource.bytes = std::move(*bytes);
     }
 
-    const auto definition = resources.find(name);
-    if (definition == resources.end()) {
-        std::fprintf(stderr, "menucheck: no resource %s\n", name.c_str());
-        return 1;
+    if (name != app::kDefinitionResource) {
+        std::fprintf(stderr, "menucheck: the programs carry their definition as %s, not %s\n",
+                     app::kDefinitionResource, name.c_str());
+        return 2;
     }
-    std::optional<app::FormOverlay> overlay;
-    if (const auto addition = resources.find(name + ".inherited"); addition != resources.end())
-        overlay = app::FormOverlay{addition->second.bytes, addition->second.path};
-    const menu::DefinitionFiles files =
-        [&resources](const std::string& file) -> std::optional<menu::DefinitionBytes> {
-        const auto found = resources.find(file);
+    // Lent: the resources outlive the load.
+    const auto bytesOf =
+        [&resources](const std::string& alias) -> std::optional<menu::DefinitionBytes> {
+        const auto found = resources.find(alias);
         if (found == resources.end())
             return std::nullopt;
         const std::string& bytes = found->second.bytes;
-        return menu::DefinitionBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        return menu::DefinitionBytes::Lent(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           bytes.size());
+    };
+    const app::CarriedTexts texts =
+        [&resources, &bytesOf](const std::string& alias) -> std::optional<app::CarriedText> {
+        auto bytes = bytesOf(alias);
+        if (!bytes)
+            return std::nullopt;
+        return app::CarriedText{std::move(*bytes), resources.find(alias)->second.path};
     };
     try {
-        app::readFormContents(definition->second.bytes, definition->second.path, files, overlay);
+        app::loadForm(texts, bytesOf);
     } catch (const std::exception& error) { // whatever would end the program's start
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
@@ -110,8 +116,9 @@ int loadAsProgram(int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DEFINITION...\n"
-                             "       %s --load NAME --resource ALIAS=FILE... [--stamp STAMP]\n",
+        std::fprintf(stderr,
+                     "usage: %s DEFINITION...\n"
+                     "       %s --load NAME --resource ALIAS=FILE... [--stamp STAMP]\n",
                      argv[0], argv[0]);
         return 2;
     }

@@ -133,7 +133,7 @@ void reportRules(app::TApplication& application, app::TForm32& form)
 
 int main(int, char** argv)
 {
-    return app::runBench(argv[0], app::kDefinitionResource, [](app::TApplication& application) {
+    return app::runBench(argv[0], [](app::TApplication& application) {
         reportRules(application, *application.mainForm());
         auto* reporter = new Reporter(*application.mainForm());
         reporter->setParent(&application);

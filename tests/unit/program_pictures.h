@@ -3,7 +3,7 @@
 // What the picture tests share: each program's window built as the program builds it, and the
 // pixel checks of pictures in grabbed rows.
 #include "app/form32.h"
-#include "app/form_contents.h"
+#include "carried_texts.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -27,19 +27,15 @@ Q_DECLARE_METATYPE(Program)
 inline std::unique_ptr<app::TForm32> BuildProgramWindow(Program program,
                                                         const std::string& definitionText)
 {
-    std::optional<app::FormOverlay> overlay;
-    QByteArray overlayText;
+    std::map<std::string, std::string> texts{{"TFORM32", definitionText}};
     if (program == Program::Icon) {
         QFile file(QStringLiteral(":/TFORM32.inherited"));
         if (!file.open(QIODevice::ReadOnly))
             qFatal("no overlay resource");
-        overlayText = file.readAll();
-        overlay = app::FormOverlay{std::string_view(overlayText.constData(),
-                                                    static_cast<std::size_t>(overlayText.size())),
-                                   "TFORM32.inherited"};
+        texts["TFORM32.inherited"] = file.readAll().toStdString();
     }
     auto form = std::make_unique<app::TForm32>(
-        app::readFormContents(definitionText, "form32.dfm", app::resourceFiles(), overlay));
+        app::loadForm(CarriedTextsOf(std::move(texts)), app::resourceFiles()));
     if ((program == Program::Icon) != (form->mainMenu().Images() != nullptr))
         qFatal("the image list is bound in the wrong program");
     return form;

@@ -5,6 +5,8 @@
 #include "app/bench_menu.h"
 #include "app/form32.h"
 #include "app/menu_bar_sync.h"
+
+#include "carried_texts.h"
 #include "real_definition.h"
 
 #include <QAccessible>
@@ -81,7 +83,7 @@ void TestAccessibleRows::initTestCase()
 void TestAccessibleRows::init()
 {
     form_ = std::make_unique<app::TForm32>(
-        app::readFormContents(text_.toStdString(), "form32.dfm", app::resourceFiles()));
+        app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
 }
 
 void TestAccessibleRows::cleanup()

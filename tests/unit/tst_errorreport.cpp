@@ -21,8 +21,10 @@ public:
         if (event->type() == QEvent::User) {
             try {
                 raise();
+            } catch (const std::exception& error) {
+                application_.reportError(error);
             } catch (...) {
-                application_.reportError(std::current_exception());
+                application_.reportError();
             }
         }
         return QObject::event(event);

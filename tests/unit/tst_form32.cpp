@@ -2,10 +2,11 @@
 // size, the client area and font at 96 DPI, the errors of a definition it cannot build, the
 // addition that binds the image list, and the order in which its parts go.
 #include "app/form32.h"
-#include "app/form_contents.h"
 #include "app/menu_bar_sync.h"
 #include "images/image_list.h"
 #include "menu/errors.h"
+
+#include "carried_texts.h"
 
 #include <QFile>
 #include <QMenuBar>
@@ -27,7 +28,8 @@ private slots:
 private:
     app::FormContents contents(const QString& text) const
     {
-        return app::readFormContents(text.toStdString(), "form32.dfm", app::resourceFiles());
+        return app::loadForm(CarriedTextsOf({{"TFORM32", text.toStdString()}}),
+                             app::resourceFiles());
     }
 
     QString text_;
@@ -50,9 +52,6 @@ void TestForm32::builtHidden()
     QCOMPARE(form.settings().clientHeight, 313);
     QCOMPARE(form.settings().menu, std::string("MainMenu1"));
     QCOMPARE(form.mainMenu().Items().Name(), std::string("MainMenu1"));
-    QCOMPARE(form.findComponent("save1"), form.mainMenu().FindItemByName("Save1"));
-    QVERIFY(form.findComponent("Save1"));
-    QVERIFY(!form.findComponent("MainMenu2"));
     QCOMPARE(form.menuBar()->actions().size(), 9); // the Image menu is hidden
 }
 
@@ -135,7 +134,7 @@ void TestForm32::definitionErrors()
         QFAIL("no error");
     } catch (const menu::EReadError& error) {
         const QString what = QString::fromStdString(error.what());
-        QVERIFY2(what.startsWith("form32.dfm, "), qPrintable(what));
+        QVERIFY2(what.startsWith("TFORM32, "), qPrintable(what));
         QVERIFY2(what.contains(where + ": "), qPrintable(what));
         QVERIFY2(what.endsWith(": " + message), qPrintable(what));
     }
@@ -149,13 +148,14 @@ void TestForm32::imageListAddition()
     const std::string overlay = file.readAll().toStdString();
     const menu::DefinitionFiles files = menu::FilesInFolders({BENCH_GENERATED_DIR});
 
-    const app::FormContents withImages = app::readFormContents(
-        text_.toStdString(), "form32.dfm", files, app::FormOverlay{overlay, "TFORM32.inherited"});
+    const std::string text = text_.toStdString();
+    const app::FormContents withImages = app::loadForm(
+        CarriedTextsOf({{"TFORM32", text}, {"TFORM32.inherited", overlay}}), files);
     QVERIFY(withImages.menuImages);
     QCOMPARE(withImages.menuImages->name, std::string("MenuImages"));
     QCOMPARE(withImages.menuImages->Count(), 190);
     QCOMPARE(withImages.mainMenu->Images(), withImages.menuImages.get());
-    const app::FormContents plain = app::readFormContents(text_.toStdString(), "form32.dfm", files);
+    const app::FormContents plain = app::loadForm(CarriedTextsOf({{"TFORM32", text}}), files);
     QVERIFY(!plain.menuImages && !plain.mainMenu->Images());
 
     // Whether the reader or a component's loader finds it, on a setting the addition gives to a
@@ -179,8 +179,8 @@ void TestForm32::imageListAddition()
         QVERIFY(broken.find(error.find) != std::string::npos);
         broken.replace(broken.find(error.find), std::string(error.find).size(), error.replace);
         try {
-            app::readFormContents(text_.toStdString(), "form32.dfm", files,
-                                  app::FormOverlay{broken, "TFORM32.inherited"});
+            app::loadForm(CarriedTextsOf({{"TFORM32", text}, {"TFORM32.inherited", broken}}),
+                          files);
             QFAIL("no error");
         } catch (const menu::EReadError& thrown) {
             QCOMPARE(QString::fromStdString(thrown.what()),
@@ -195,7 +195,7 @@ void TestForm32::bindingGoesBeforeTheMenu()
     // the other order this reads a destroyed menu, which the sanitized run reports.
     auto form = std::make_unique<app::TForm32>(contents(text_));
     const menu::TMainMenu* model = &form->mainMenu();
-    const menu::TMenuItem* save = form->findComponent("Save1");
+    const menu::TMenuItem* save = form->mainMenu().FindItemByName("Save1");
     bool menuAliveAtBindingEnd = false;
     connect(&form->sync(), &QObject::destroyed, this, [&menuAliveAtBindingEnd, model, save] {
         menuAliveAtBindingEnd = model->FindItemByName("Save1") == save;

@@ -7,6 +7,8 @@
 #include "app/menu_bar_sync.h"
 #include "menu/errors.h"
 #include "menu/virtual_keys.h"
+
+#include "carried_texts.h"
 #include "real_definition.h"
 
 #include <QFile>
@@ -137,6 +139,7 @@ private:
     QString text_;
     std::unique_ptr<app::TForm32> form_;
     std::unique_ptr<ChoiceRecorder> recorder_;
+    std::int32_t lastHelpContext_ = -1; // as the application was last asked
 };
 
 void TestKeysAndHelp::initTestCase()
@@ -145,6 +148,8 @@ void TestKeysAndHelp::initTestCase()
     static char name[] = "tst_keysandhelp";
     static char* argv[] = {name, nullptr};
     application_ = std::make_unique<app::TApplication>(argc, argv);
+    connect(application_.get(), &app::TApplication::helpAsked, this,
+            [this](std::int32_t context) { lastHelpContext_ = context; });
 
     QFile file(BENCH_DEFINITION_FILE);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -159,7 +164,7 @@ void TestKeysAndHelp::cleanupTestCase()
 void TestKeysAndHelp::init()
 {
     form_ = std::make_unique<app::TForm32>(
-        app::readFormContents(text_.toStdString(), "form32.dfm", app::resourceFiles()));
+        app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
     application_->connectForm(*form_);
     form_->show();
     QApplication::setActiveWindow(form_.get());
@@ -324,7 +329,7 @@ void TestKeysAndHelp::help()
 
     // A context that no row asks for, so that a request that never comes shows.
     QVERIFY_THROWS_EXCEPTION(menu::EHelpError, application_->helpContext(-2));
-    QCOMPARE(application_->lastHelpContext(), -2);
+    QCOMPARE(lastHelpContext_, -2);
 
     const QStringList before = stateOf(form_->mainMenu().Items());
     QMenu* menu = highlight(row);
@@ -352,7 +357,7 @@ void TestKeysAndHelp::help()
     QCOMPARE(boxes.first(), QString("No context-sensitive help installed."));
     QCOMPARE(caption, QString("tst_keysandhelp"));
     QCOMPARE(caption, QString::fromStdString(application_->title()));
-    QCOMPARE(application_->lastHelpContext(), context);
+    QCOMPARE(lastHelpContext_, context);
 
     // The loop goes on, nothing was chosen, no record changed, and only one box came.
     bool loopWentOn = false;
@@ -388,7 +393,7 @@ void TestKeysAndHelp::helpOnASubmenuEntryWithItsMenuOpen()
     answer.start();
     QTest::keyClick(levels, Qt::Key_F1);
     QTest::qWait(100);
-    QCOMPARE(application_->lastHelpContext(), 1410);
+    QCOMPARE(lastHelpContext_, 1410);
     QTRY_COMPARE(boxes, 1);
 }
 

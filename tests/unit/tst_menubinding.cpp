@@ -4,9 +4,10 @@
 #include "app/bench_menu.h"
 #include "app/form32.h"
 #include "app/menu_bar_sync.h"
-#include "real_definition.h"
 
+#include "carried_texts.h"
 #include "project_rows.h"
+#include "real_definition.h"
 
 #include <QFile>
 #include <QMenu>
@@ -92,7 +93,7 @@ void TestMenuBinding::initTestCase()
 void TestMenuBinding::init()
 {
     form_ = std::make_unique<app::TForm32>(
-        app::readFormContents(text_.toStdString(), "form32.dfm", app::resourceFiles()));
+        app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
 }
 
 void TestMenuBinding::cleanup()

@@ -9,6 +9,8 @@
 #include "app/form32.h"
 #include "app/menu_bar_sync.h"
 
+#include "carried_texts.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
@@ -207,11 +209,10 @@ void TestMonkey::initTestCase()
     QFile overlay(QStringLiteral(":/TFORM32.inherited"));
     QVERIFY(overlay.open(QIODevice::ReadOnly));
     const QByteArray overlayText = overlay.readAll();
-    form_ = std::make_unique<app::TForm32>(app::readFormContents(
-        text.toStdString(), "form32.dfm", app::resourceFiles(),
-        app::FormOverlay{std::string_view(overlayText.constData(),
-                                          static_cast<std::size_t>(overlayText.size())),
-                         "TFORM32.inherited"}));
+    form_ = std::make_unique<app::TForm32>(
+        app::loadForm(CarriedTextsOf({{"TFORM32", text.toStdString()},
+                                      {"TFORM32.inherited", overlayText.toStdString()}}),
+                      app::resourceFiles()));
     application_->connectForm(*form_);
     QVERIFY(form_->mainMenu().Images());
     form_->show();
