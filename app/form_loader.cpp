@@ -19,18 +19,18 @@ namespace {
 
 std::string colorName(const SettingReader& setting)
 {
-    const std::string name = setting.identifier();
+    const std::string name = setting.Identifier();
     if (name != "clBtnFace" && name != "clWindow" && name != "clWindowText")
-        setting.fail("unknown colour '" + name + "'");
+        setting.Fail("unknown colour '" + name + "'");
     return name;
 }
 
 void readFontStyle(const SettingReader& setting, FormSettings& s)
 {
-    if (setting.raw().kind != menu::DefinitionValue::Kind::Set)
-        setting.fail("'Font.Style' takes a set such as [fsBold]");
+    if (setting.Raw().kind != menu::DefinitionValue::Kind::Set)
+        setting.Fail("'Font.Style' takes a set such as [fsBold]");
     s.fontBold = s.fontItalic = s.fontUnderline = s.fontStrikeOut = false;
-    for (const std::string& style : setting.raw().items) {
+    for (const std::string& style : setting.Raw().items) {
         if (style == "fsBold")
             s.fontBold = true;
         else if (style == "fsItalic")
@@ -40,7 +40,7 @@ void readFontStyle(const SettingReader& setting, FormSettings& s)
         else if (style == "fsStrikeOut")
             s.fontStrikeOut = true;
         else
-            setting.fail("unknown font style '" + style + "'");
+            setting.Fail("unknown font style '" + style + "'");
     }
 }
 
@@ -51,39 +51,39 @@ FormSettings readFormSettings(const Definition& definition, const DefinitionNode
         const SettingReader setting(definition, node, property);
         const std::string& name = property.name;
         if (name == "Left")
-            s.left = static_cast<int>(setting.integer(-32768, 32767));
+            s.left = static_cast<int>(setting.Integer(-32768, 32767));
         else if (name == "Top")
-            s.top = static_cast<int>(setting.integer(-32768, 32767));
+            s.top = static_cast<int>(setting.Integer(-32768, 32767));
         else if (name == "Caption")
-            s.caption = setting.string();
+            s.caption = setting.String();
         else if (name == "ClientWidth")
-            s.clientWidth = static_cast<int>(setting.integer(0, 32767));
+            s.clientWidth = static_cast<int>(setting.Integer(0, 32767));
         else if (name == "ClientHeight")
-            s.clientHeight = static_cast<int>(setting.integer(0, 32767));
+            s.clientHeight = static_cast<int>(setting.Integer(0, 32767));
         else if (name == "Color")
             s.color = colorName(setting);
         else if (name == "Font.Charset") {
-            const std::string charset = setting.identifier();
+            const std::string charset = setting.Identifier();
             if (charset != "DEFAULT_CHARSET" && charset != "ANSI_CHARSET")
-                setting.fail("unknown character set '" + charset + "'");
+                setting.Fail("unknown character set '" + charset + "'");
         } else if (name == "Font.Color")
             colorName(setting); // the empty client area draws no text
         else if (name == "Font.Height")
-            s.fontHeight = static_cast<int>(setting.integer(-1000, 1000));
+            s.fontHeight = static_cast<int>(setting.Integer(-1000, 1000));
         else if (name == "Font.Name")
-            s.fontName = setting.string();
+            s.fontName = setting.String();
         else if (name == "Font.Style")
             readFontStyle(setting, s);
         else if (name == "Menu")
-            s.menu = setting.identifier();
+            s.menu = setting.Identifier();
         else if (name == "OldCreateOrder")
-            setting.boolean(); // the designer's: no effect at run time
+            setting.Boolean(); // the designer's: no effect at run time
         else if (name == "PixelsPerInch")
-            s.pixelsPerInch = static_cast<int>(setting.integer(1, 10000));
+            s.pixelsPerInch = static_cast<int>(setting.Integer(1, 10000));
         else if (name == "TextHeight")
-            setting.integer(0, 10000); // the designer's: no effect at run time
+            setting.Integer(0, 10000); // the designer's: no effect at run time
         else
-            setting.unknown();
+            setting.Unknown();
     }
     return s;
 }
@@ -95,23 +95,23 @@ std::unique_ptr<images::TImageList> loadImageList(const Definition& definition,
     for (const DefinitionProperty& property : node.properties) {
         const SettingReader setting(definition, node, property);
         if (property.name == "Left" || property.name == "Top") {
-            setting.integer(-32768, 32767); // the designer's position: no effect at run time
+            setting.Integer(-32768, 32767); // the designer's position: no effect at run time
         } else if (property.name == "Bitmap") {
-            if (setting.raw().kind != menu::DefinitionValue::Kind::Binary)
-                setting.fail("'Bitmap' takes binary data or {file 'name'}");
-            const auto& bytes = setting.raw().bytes;
+            if (setting.Raw().kind != menu::DefinitionValue::Kind::Binary)
+                setting.Fail("'Bitmap' takes binary data or {file 'name'}");
+            const auto& bytes = setting.Raw().bytes;
             const auto* data = reinterpret_cast<const char*>(bytes.data());
             const auto size = static_cast<qsizetype>(bytes.size());
             // The list keeps its stream and reads each picture when it is first drawn: lent
             // bytes last as long as the program, held ones go with the definition.
             try {
                 list = std::make_unique<images::TImageList>(images::TImageList::FromStream(
-                    bytes.lent() ? QByteArray::fromRawData(data, size) : QByteArray(data, size)));
+                    bytes.IsLent() ? QByteArray::fromRawData(data, size) : QByteArray(data, size)));
             } catch (const menu::EReadError& error) {
-                setting.fail(error.what());
+                setting.Fail(error.what());
             }
         } else {
-            setting.unknown();
+            setting.Unknown();
         }
     }
     if (!list)

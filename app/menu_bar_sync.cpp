@@ -182,14 +182,14 @@ bool MenuBarSync::sameKind(const ShownRow& row, const QAction& action)
            (action.menu() != nullptr) == (row.kind == RowKind::Submenu);
 }
 
-void MenuBarSync::rowChanged(TMenuItem& item)
+void MenuBarSync::RowChanged(TMenuItem& item)
 {
     QAction* action = actionOf(item);
     if (!action)
         return; // not shown
     const ShownRow row = model_.RowOf(item);
     if (!sameKind(row, *action)) {
-        rowsChanged(*item.Parent()); // the row changed its kind: rebuild its menu
+        RowsChanged(*item.Parent()); // the row changed its kind: rebuild its menu
         return;
     }
     apply(row, *action);
@@ -199,20 +199,20 @@ void MenuBarSync::rowChanged(TMenuItem& item)
     emit rowUpdated(item);
 }
 
-void MenuBarSync::rowsChanged(TMenuItem& owner)
+void MenuBarSync::RowsChanged(TMenuItem& owner)
 {
     if (&owner == &model_.Items()) {
         fillBar();
     } else if (menuOf(owner)) {
         fillMenu(owner);
     } else if (actionOf(owner) && owner.Parent()) {
-        rowsChanged(*owner.Parent()); // a plain row gained children: it becomes a submenu entry
+        RowsChanged(*owner.Parent()); // a plain row gained children: it becomes a submenu entry
         return;
     }
     emit rowsRebuilt(owner);
 }
 
-void MenuBarSync::itemChosen(TMenuItem& item)
+void MenuBarSync::ItemChosen(TMenuItem& item)
 {
     emit chosen(item);
 }

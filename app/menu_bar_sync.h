@@ -49,9 +49,9 @@ signals:
     void chosen(const menu::TMenuItem& item);
 
 public:
-    void rowChanged(menu::TMenuItem& item) override;
-    void rowsChanged(menu::TMenuItem& owner) override;
-    void itemChosen(menu::TMenuItem& item) override;
+    void RowChanged(menu::TMenuItem& item) override;
+    void RowsChanged(menu::TMenuItem& owner) override;
+    void ItemChosen(menu::TMenuItem& item) override;
 
 private:
     void fillBar();

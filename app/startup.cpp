@@ -52,7 +52,7 @@ int runApplication(const char* argv0, const std::string& module,
     } catch (const std::exception& error) {
         SessionEnd::setExitCode(1);
         const auto* known = dynamic_cast<const menu::Exception*>(&error);
-        const std::string errorClass = known ? known->className() : typeid(error).name();
+        const std::string errorClass = known ? known->ClassName() : typeid(error).name();
         const std::string file = application.applicationFilePath().section('/', -1).toStdString();
         const std::string text = startupFailureText(file, errorClass, error.what());
         std::fprintf(stderr, "%s\n", text.c_str());

@@ -44,9 +44,9 @@ std::string fileText(const std::string& path)
 // Counts what the rules tell the menu's observer, so that a benchmark can check that the rule it
 // times did its work.
 struct CountingObserver : menu::MenuObserver {
-    void rowChanged(TMenuItem&) override { ++rows; }
-    void rowsChanged(TMenuItem&) override { ++structures; }
-    void itemChosen(TMenuItem&) override { ++chosen; }
+    void RowChanged(TMenuItem&) override { ++rows; }
+    void RowsChanged(TMenuItem&) override { ++structures; }
+    void ItemChosen(TMenuItem&) override { ++chosen; }
     long rows = 0;
     long structures = 0;
     long chosen = 0;

@@ -14,7 +14,7 @@ namespace menu {
 namespace {
 
 // A setting as the definition gives it, before the model applies its rules to it.
-const DefinitionValue* stored(const DefinitionNode& node, const char* name)
+const DefinitionValue* Stored(const DefinitionNode& node, const char* name)
 {
     for (const DefinitionProperty& property : node.properties)
         if (property.name == name)
@@ -22,19 +22,19 @@ const DefinitionValue* stored(const DefinitionNode& node, const char* name)
     return nullptr;
 }
 
-std::int64_t storedInt(const DefinitionNode& node, const char* name, std::int64_t fallback)
+std::int64_t StoredInt(const DefinitionNode& node, const char* name, std::int64_t fallback)
 {
-    const DefinitionValue* value = stored(node, name);
+    const DefinitionValue* value = Stored(node, name);
     return value ? value->integer : fallback;
 }
 
-bool storedBool(const DefinitionNode& node, const char* name, bool fallback)
+bool StoredBool(const DefinitionNode& node, const char* name, bool fallback)
 {
-    const DefinitionValue* value = stored(node, name);
+    const DefinitionValue* value = Stored(node, name);
     return value ? value->text == "True" : fallback;
 }
 
-const DefinitionNode* findMainMenu(const DefinitionNode& root)
+const DefinitionNode* FindMainMenu(const DefinitionNode& root)
 {
     for (const auto& child : root.children)
         if (child->className == "TMainMenu")
@@ -43,7 +43,7 @@ const DefinitionNode* findMainMenu(const DefinitionNode& root)
 }
 
 // Rules that the model would quietly mend: checked against what the definition stores.
-void checkStoredRules(const DefinitionNode& parent, std::map<std::int64_t, std::string>& shortcuts,
+void CheckStoredRules(const DefinitionNode& parent, std::map<std::int64_t, std::string>& shortcuts,
                       int imageCount, std::vector<std::string>& problems)
 {
     std::int64_t previousGroup = 0;
@@ -51,37 +51,37 @@ void checkStoredRules(const DefinitionNode& parent, std::map<std::int64_t, std::
     std::map<std::int64_t, std::string> checkedRadio; // group index -> first checked entry
     for (const auto& child : parent.children) {
         const DefinitionNode& node = *child;
-        const std::int64_t group = storedInt(node, "GroupIndex", 0);
+        const std::int64_t group = StoredInt(node, "GroupIndex", 0);
         if (group < previousGroup)
-            problems.push_back(node.path() + ": GroupIndex " + std::to_string(group) +
+            problems.push_back(node.Path() + ": GroupIndex " + std::to_string(group) +
                                " is less than that of " + previousName + " (" +
                                std::to_string(previousGroup) + ")");
         previousGroup = std::max(previousGroup, group);
         previousName = node.name;
 
-        if (storedBool(node, "RadioItem", false) && storedBool(node, "Checked", false)) {
+        if (StoredBool(node, "RadioItem", false) && StoredBool(node, "Checked", false)) {
             const auto [it, first] = checkedRadio.emplace(group, node.name);
             if (!first)
-                problems.push_back(node.path() + ": a second checked entry in radio group " +
+                problems.push_back(node.Path() + ": a second checked entry in radio group " +
                                    std::to_string(group) + " (with " + it->second + ")");
         }
-        if (const std::int64_t code = storedInt(node, "ShortCut", 0); code != 0) {
+        if (const std::int64_t code = StoredInt(node, "ShortCut", 0); code != 0) {
             const auto [it, first] = shortcuts.emplace(code, node.name);
             if (!first)
-                problems.push_back(node.path() + ": shortcut code " + std::to_string(code) +
+                problems.push_back(node.Path() + ": shortcut code " + std::to_string(code) +
                                    " is carried by " + it->second + " already");
         }
-        const std::int64_t image = storedInt(node, "ImageIndex", -1);
+        const std::int64_t image = StoredInt(node, "ImageIndex", -1);
         if (image < -1 || image >= imageCount)
-            problems.push_back(node.path() + ": image index " + std::to_string(image) +
+            problems.push_back(node.Path() + ": image index " + std::to_string(image) +
                                " lies outside the list of " + std::to_string(imageCount));
-        checkStoredRules(node, shortcuts, imageCount, problems);
+        CheckStoredRules(node, shortcuts, imageCount, problems);
     }
 }
 
 // A record is never shown when it or a record above it is hidden, or a record above it is
 // disabled (its submenu cannot open).
-bool canBeShown(const TMenuItem& item)
+bool CanBeShown(const TMenuItem& item)
 {
     if (!item.Visible())
         return false;
@@ -91,7 +91,7 @@ bool canBeShown(const TMenuItem& item)
     return true;
 }
 
-void addRow(MenuFigures& figures, const TMenuItem& item, bool own)
+void AddRow(MenuFigures& figures, const TMenuItem& item, bool own)
 {
     ++figures.rows;
     if (!own) {
@@ -109,7 +109,7 @@ void addRow(MenuFigures& figures, const TMenuItem& item, bool own)
     figures.bitmaps += item.HasBitmap();
 }
 
-void collectMenus(const TMainMenu& menu, const TMenuItem& owner, DefinitionReport& report)
+void CollectMenus(const TMainMenu& menu, const TMenuItem& owner, DefinitionReport& report)
 {
     for (int i = 0; i < owner.Count(); ++i) {
         TMenuItem& item = owner.Items(i);
@@ -119,8 +119,8 @@ void collectMenus(const TMainMenu& menu, const TMenuItem& owner, DefinitionRepor
         figures.name = item.Name();
         figures.caption = item.Caption();
         figures.level = item.Level();
-        addRow(figures, item, true);
-        ForEachItem(item, [&figures](const TMenuItem& below) { addRow(figures, below, false); });
+        AddRow(figures, item, true);
+        ForEachItem(item, [&figures](const TMenuItem& below) { AddRow(figures, below, false); });
         if (item.EffectiveAutoLineReduction() == TMenuAutoFlag::maAutomatic)
             ReduceLines(item);
         for (const ShownRow& row : menu.ShownRows(item)) {
@@ -128,7 +128,7 @@ void collectMenus(const TMainMenu& menu, const TMenuItem& owner, DefinitionRepor
             figures.shownSeparators += row.kind == RowKind::Separator;
         }
         report.menus.push_back(figures);
-        collectMenus(menu, item, report);
+        CollectMenus(menu, item, report);
     }
 }
 
@@ -142,13 +142,13 @@ DefinitionReport CheckDefinition(std::string_view text, const std::string& sourc
     TMainMenu menu;
     try {
         const Definition definition = ReadDefinition(text, source, files);
-        const DefinitionNode* menuNode = findMainMenu(*definition.root);
+        const DefinitionNode* menuNode = FindMainMenu(*definition.root);
         if (!menuNode) {
             report.problems.push_back(source + ": no TMainMenu in the definition");
             return report;
         }
         std::map<std::int64_t, std::string> shortcuts;
-        checkStoredRules(*menuNode, shortcuts, imageCount, report.problems);
+        CheckStoredRules(*menuNode, shortcuts, imageCount, report.problems);
         LoadMainMenu(definition, *menuNode, menu);
     } catch (const Exception& error) {
         report.problems.push_back(error.what());
@@ -162,9 +162,9 @@ DefinitionReport CheckDefinition(std::string_view text, const std::string& sourc
             visibleBefore[&item] = item.Visible();
     });
     // Figures as stored, before any menu opens.
-    ForEachItem(menu.Items(), [&](const TMenuItem& item) { addRow(report.total, item, false); });
+    ForEachItem(menu.Items(), [&](const TMenuItem& item) { AddRow(report.total, item, false); });
     menu.BuildMenuBar();
-    collectMenus(menu, menu.Items(), report);
+    CollectMenus(menu, menu.Items(), report);
     ForEachItem(menu.Items(), [&](const TMenuItem& item) {
         if (item.IsLine() && visibleBefore[&item] && !item.Visible())
             report.hiddenByLineReduction.push_back(item.Name());
@@ -181,7 +181,7 @@ DefinitionReport CheckDefinition(std::string_view text, const std::string& sourc
             return;
         ++report.images.records;
         ++named[item.ImageIndex()];
-        if (canBeShown(item))
+        if (CanBeShown(item))
             seen.insert(item.ImageIndex());
     });
     report.images.distinct = static_cast<int>(named.size());

@@ -11,17 +11,17 @@
 
 namespace menu {
 
-std::string DefinitionNode::path() const
+std::string DefinitionNode::Path() const
 {
-    return parent ? parent->path() + "." + name : name;
+    return parent ? parent->Path() + "." + name : name;
 }
 
 namespace {
 
-[[noreturn]] void fail(const std::string& source, const DefinitionNode& node, int line,
+[[noreturn]] void Fail(const std::string& source, const DefinitionNode& node, int line,
                        const std::string& message)
 {
-    throw EReadError(source + ", line " + std::to_string(line) + ", " + node.path() + ": " +
+    throw EReadError(source + ", line " + std::to_string(line) + ", " + node.Path() + ": " +
                      message);
 }
 
@@ -30,7 +30,7 @@ namespace {
 void FailDefinition(const Definition& definition, const DefinitionNode& node, int line,
                     const std::string& message)
 {
-    fail(node.source.empty() ? definition.source : node.source, node, line, message);
+    Fail(node.source.empty() ? definition.source : node.source, node, line, message);
 }
 
 void FailSetting(const Definition& definition, const DefinitionNode& node,
@@ -38,30 +38,30 @@ void FailSetting(const Definition& definition, const DefinitionNode& node,
 {
     if (property.source.empty())
         FailDefinition(definition, node, property.line, message);
-    fail(property.source, node, property.line, message);
+    Fail(property.source, node, property.line, message);
 }
 
 namespace {
 
 // The text is ASCII outside strings: plain comparisons, no locale (Qt sets the user's).
-bool isDigit(char c)
+bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-bool isIdentStart(char c)
+bool IsIdentStart(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-bool isIdentChar(char c)
+bool IsIdentChar(char c)
 {
-    return isIdentStart(c) || isDigit(c);
+    return IsIdentStart(c) || IsDigit(c);
 }
 
 using NameSet = std::unordered_set<std::string>;
 
-void appendUtf8(std::string& out, std::uint32_t cp)
+void AppendUtf8(std::string& out, std::uint32_t cp)
 {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -81,7 +81,7 @@ void appendUtf8(std::string& out, std::uint32_t cp)
 }
 
 // Lead bytes and their continuation bytes; overlong forms and surrogates are not refused.
-bool validUtf8(std::string_view s)
+bool ValidUtf8(std::string_view s)
 {
     std::size_t i = 0;
     while (i < s.size()) {
@@ -115,34 +115,34 @@ public:
     {
     }
 
-    std::unique_ptr<DefinitionNode> readDocument()
+    std::unique_ptr<DefinitionNode> ReadDocument()
     {
-        skipBlank();
-        auto root = readComponent(nullptr, 1);
+        SkipBlank();
+        auto root = ReadComponent(nullptr, 1);
         if (overlay_ && !root->inherited)
-            fail("an overlay starts with 'inherited'");
-        skipBlank();
+            Fail("an overlay starts with 'inherited'");
+        SkipBlank();
         if (pos_ < text_.size())
-            fail("text after the last 'end'");
+            Fail("text after the last 'end'");
         return root;
     }
 
 private:
-    [[noreturn]] void fail(const std::string& message) const
+    [[noreturn]] void Fail(const std::string& message) const
     {
         std::string where = def_.source + ", line " + std::to_string(line_);
         if (current_)
-            where += ", " + current_->path();
+            where += ", " + current_->Path();
         throw EReadError(where + ": " + message);
     }
 
-    bool atEnd() const { return pos_ >= text_.size(); }
-    char peek() const { return atEnd() ? '\0' : text_[pos_]; }
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
 
     // Spaces and line ends between tokens.
-    void skipBlank()
+    void SkipBlank()
     {
-        while (!atEnd()) {
+        while (!AtEnd()) {
             const char c = text_[pos_];
             if (c == '\n') {
                 ++line_;
@@ -154,217 +154,217 @@ private:
     }
 
     // Spaces within one line.
-    void skipSpaces()
+    void SkipSpaces()
     {
-        while (!atEnd() && (text_[pos_] == ' ' || text_[pos_] == '\t'))
+        while (!AtEnd() && (text_[pos_] == ' ' || text_[pos_] == '\t'))
             ++pos_;
     }
 
-    void expectLineEnd()
+    void ExpectLineEnd()
     {
-        skipSpaces();
-        if (!atEnd() && text_[pos_] == '\r')
+        SkipSpaces();
+        if (!AtEnd() && text_[pos_] == '\r')
             ++pos_;
-        if (!atEnd() && text_[pos_] != '\n')
-            fail("unexpected '" + std::string(1, text_[pos_]) + "' at the end of the line");
+        if (!AtEnd() && text_[pos_] != '\n')
+            Fail("unexpected '" + std::string(1, text_[pos_]) + "' at the end of the line");
     }
 
-    std::string_view identifier(const char* what)
+    std::string_view Identifier(const char* what)
     {
-        if (!isIdentStart(peek()))
-            fail(std::string("expected ") + what);
+        if (!IsIdentStart(Peek()))
+            Fail(std::string("expected ") + what);
         const std::size_t start = pos_;
-        while (!atEnd() && isIdentChar(text_[pos_]))
+        while (!AtEnd() && IsIdentChar(text_[pos_]))
             ++pos_;
         return text_.substr(start, pos_ - start);
     }
 
-    std::unique_ptr<DefinitionNode> readComponent(const DefinitionNode* parent, int depth)
+    std::unique_ptr<DefinitionNode> ReadComponent(const DefinitionNode* parent, int depth)
     {
         if (depth > kMaxDefinitionDepth)
-            fail("components nested deeper than " + std::to_string(kMaxDefinitionDepth));
-        const std::string_view keyword = identifier("'object'");
+            Fail("components nested deeper than " + std::to_string(kMaxDefinitionDepth));
+        const std::string_view keyword = Identifier("'object'");
         const bool inherited = overlay_ && keyword == "inherited";
         if (keyword != "object" && !inherited)
-            fail("expected 'object', found '" + std::string(keyword) + "'");
+            Fail("expected 'object', found '" + std::string(keyword) + "'");
         auto node = std::make_unique<DefinitionNode>();
         node->inherited = inherited;
         node->parent = parent;
         node->line = line_;
-        skipSpaces();
-        node->name = std::string(identifier("a component name"));
-        skipSpaces();
-        if (peek() != ':')
-            fail("expected ':' after the component name");
+        SkipSpaces();
+        node->name = std::string(Identifier("a component name"));
+        SkipSpaces();
+        if (Peek() != ':')
+            Fail("expected ':' after the component name");
         ++pos_;
-        skipSpaces();
-        node->className = std::string(identifier("a class name"));
-        expectLineEnd();
+        SkipSpaces();
+        node->className = std::string(Identifier("a class name"));
+        ExpectLineEnd();
         if (!names_.insert(NameKey(node->name)).second) {
             current_ = node.get();
-            fail("a component named '" + node->name + "' exists already");
+            Fail("a component named '" + node->name + "' exists already");
         }
 
         const DefinitionNode* outer = current_;
         current_ = node.get();
         for (;;) {
-            skipBlank();
-            if (atEnd())
-                fail("missing 'end'");
+            SkipBlank();
+            if (AtEnd())
+                Fail("missing 'end'");
             const std::size_t mark = pos_;
-            const std::string_view word = identifier("a setting, 'object' or 'end'");
+            const std::string_view word = Identifier("a setting, 'object' or 'end'");
             if (word == "end") {
-                expectLineEnd();
+                ExpectLineEnd();
                 break;
             }
             if (word == "object" || (overlay_ && word == "inherited")) {
                 pos_ = mark;
-                node->children.push_back(readComponent(node.get(), depth + 1));
+                node->children.push_back(ReadComponent(node.get(), depth + 1));
                 current_ = node.get();
                 continue;
             }
             DefinitionProperty property;
             property.line = line_;
-            while (peek() == '.') {
+            while (Peek() == '.') {
                 ++pos_;
-                identifier("a setting name after '.'");
+                Identifier("a setting name after '.'");
             }
             property.name = std::string(text_.substr(mark, pos_ - mark)); // "Font.Height"
             for (const DefinitionProperty& given : node->properties)
                 if (SameName(given.name, property.name))
-                    fail("the setting '" + property.name + "' is given twice");
-            skipSpaces();
-            if (peek() != '=')
-                fail("expected '=' after '" + property.name + "'");
+                    Fail("the setting '" + property.name + "' is given twice");
+            SkipSpaces();
+            if (Peek() != '=')
+                Fail("expected '=' after '" + property.name + "'");
             ++pos_;
-            skipSpaces();
-            property.value = readValue();
-            expectLineEnd();
+            SkipSpaces();
+            property.value = ReadValue();
+            ExpectLineEnd();
             node->properties.push_back(std::move(property));
         }
         current_ = outer;
         return node;
     }
 
-    DefinitionValue readValue()
+    DefinitionValue ReadValue()
     {
         DefinitionValue value;
-        const char c = peek();
-        if (c == '-' || isDigit(c)) {
+        const char c = Peek();
+        if (c == '-' || IsDigit(c)) {
             value.kind = DefinitionValue::Kind::Integer;
             const std::size_t start = pos_;
             if (c == '-')
                 ++pos_;
-            while (!atEnd() && isDigit(text_[pos_]))
+            while (!AtEnd() && IsDigit(text_[pos_]))
                 ++pos_;
             const auto [end, error] =
                 std::from_chars(text_.data() + start, text_.data() + pos_, value.integer);
             if (error == std::errc::result_out_of_range)
-                fail("number out of range");
+                Fail("number out of range");
             if (error != std::errc() || end != text_.data() + pos_)
-                fail("malformed number");
-            if (isIdentChar(peek()))
-                fail("malformed number");
+                Fail("malformed number");
+            if (IsIdentChar(Peek()))
+                Fail("malformed number");
         } else if (c == '\'' || c == '#') {
             value.kind = DefinitionValue::Kind::String;
-            value.text = readString();
-        } else if (isIdentStart(c)) {
+            value.text = ReadString();
+        } else if (IsIdentStart(c)) {
             value.kind = DefinitionValue::Kind::Identifier;
-            value.text = std::string(identifier("a value"));
+            value.text = std::string(Identifier("a value"));
         } else if (c == '[') {
             value.kind = DefinitionValue::Kind::Set;
             ++pos_;
-            skipSpaces();
-            while (peek() != ']') {
+            SkipSpaces();
+            while (Peek() != ']') {
                 if (!value.items.empty()) {
-                    if (peek() != ',')
-                        fail("expected ',' or ']' in a set");
+                    if (Peek() != ',')
+                        Fail("expected ',' or ']' in a set");
                     ++pos_;
-                    skipSpaces();
+                    SkipSpaces();
                 }
-                value.items.emplace_back(identifier("a set element"));
-                skipSpaces();
+                value.items.emplace_back(Identifier("a set element"));
+                SkipSpaces();
             }
             ++pos_;
         } else if (c == '{') {
             value.kind = DefinitionValue::Kind::Binary;
             ++pos_;
-            skipSpaces();
+            SkipSpaces();
             if (text_.substr(pos_, 4) == "file" &&
-                (pos_ + 4 >= text_.size() || !isIdentChar(text_[pos_ + 4]))) {
+                (pos_ + 4 >= text_.size() || !IsIdentChar(text_[pos_ + 4]))) {
                 pos_ += 4;
-                skipSpaces();
-                if (peek() != '\'')
-                    fail("expected a quoted file name after 'file'");
-                const std::string name = readString();
-                skipSpaces();
-                if (peek() != '}')
-                    fail("expected '}' after the file name");
+                SkipSpaces();
+                if (Peek() != '\'')
+                    Fail("expected a quoted file name after 'file'");
+                const std::string name = ReadString();
+                SkipSpaces();
+                if (Peek() != '}')
+                    Fail("expected '}' after the file name");
                 ++pos_;
                 std::optional<DefinitionBytes> bytes;
                 if (files_)
                     bytes = files_(name);
                 if (!bytes)
-                    fail("the file '" + name + "' is not there");
+                    Fail("the file '" + name + "' is not there");
                 value.bytes = std::move(*bytes);
                 value.file = name;
             } else {
-                value.bytes = DefinitionBytes(readBinary());
+                value.bytes = DefinitionBytes(ReadBinary());
             }
         } else {
-            fail("expected a value");
+            Fail("expected a value");
         }
         return value;
     }
 
-    std::string readString()
+    std::string ReadString()
     {
         std::string out;
         for (;;) {
-            if (peek() == '\'') {
+            if (Peek() == '\'') {
                 ++pos_;
                 for (;;) {
-                    if (atEnd() || text_[pos_] == '\n')
-                        fail("unterminated string");
+                    if (AtEnd() || text_[pos_] == '\n')
+                        Fail("unterminated string");
                     const char c = text_[pos_++];
                     if (c != '\'') {
                         out += c;
-                    } else if (peek() == '\'') {
+                    } else if (Peek() == '\'') {
                         ++pos_; // two quotes make one
                         out += c;
                     } else {
                         break;
                     }
                 }
-            } else if (peek() == '#') {
+            } else if (Peek() == '#') {
                 ++pos_;
                 const std::size_t start = pos_;
-                while (!atEnd() && isDigit(text_[pos_]))
+                while (!AtEnd() && IsDigit(text_[pos_]))
                     ++pos_;
                 std::uint32_t code = 0;
                 const auto [end, error] =
                     std::from_chars(text_.data() + start, text_.data() + pos_, code);
                 if (error != std::errc() || end == text_.data() + start || code > 0x10FFFF ||
                     (code >= 0xD800 && code <= 0xDFFF))
-                    fail("bad character code in a string");
-                appendUtf8(out, code);
+                    Fail("bad character code in a string");
+                AppendUtf8(out, code);
             } else {
                 break;
             }
         }
         // Character codes make valid UTF-8 by themselves; quoted text must be valid as it is.
-        if (!validUtf8(out))
-            fail("a string that is not valid UTF-8");
+        if (!ValidUtf8(out))
+            Fail("a string that is not valid UTF-8");
         return out;
     }
 
-    std::vector<std::uint8_t> readBinary()
+    std::vector<std::uint8_t> ReadBinary()
     {
         std::vector<std::uint8_t> bytes;
         int high = -1;
         for (;;) {
-            if (atEnd())
-                fail("missing '}'");
+            if (AtEnd())
+                Fail("missing '}'");
             const char ch = text_[pos_++];
             if (ch == '}')
                 break;
@@ -382,7 +382,7 @@ private:
             else if (ch >= 'a' && ch <= 'f')
                 digit = ch - 'a' + 10;
             else
-                fail("bad hexadecimal digit in binary data");
+                Fail("bad hexadecimal digit in binary data");
             if (high < 0) {
                 high = digit;
             } else {
@@ -391,7 +391,7 @@ private:
             }
         }
         if (high >= 0)
-            fail("binary data with an odd number of digits");
+            Fail("binary data with an odd number of digits");
         return bytes;
     }
 
@@ -428,40 +428,40 @@ Definition ReadDefinition(std::string_view text, std::string source, const Defin
     Definition definition;
     definition.source = std::move(source);
     Reader reader(text, definition, files, false);
-    definition.root = reader.readDocument();
+    definition.root = reader.ReadDocument();
     return definition;
 }
 
 namespace {
 
-void collectNames(const DefinitionNode& node, NameSet& names)
+void CollectNames(const DefinitionNode& node, NameSet& names)
 {
     names.insert(NameKey(node.name));
     for (const auto& child : node.children)
-        collectNames(*child, names);
+        CollectNames(*child, names);
 }
 
 // An added component brings the names below it too: none may repeat one of the base.
-void addNames(const Definition& overlay, const DefinitionNode& node, NameSet& names)
+void AddNames(const Definition& overlay, const DefinitionNode& node, NameSet& names)
 {
     if (!names.insert(NameKey(node.name)).second)
         FailDefinition(overlay, node, node.line,
                        "a component named '" + node.name + "' exists already");
     for (const auto& child : node.children)
-        addNames(overlay, *child, names);
+        AddNames(overlay, *child, names);
 }
 
 // An added component and everything in it came from the overlay.
-void markSource(DefinitionNode& node, const std::string& source)
+void MarkSource(DefinitionNode& node, const std::string& source)
 {
     node.source = source;
     for (DefinitionProperty& property : node.properties)
         property.source = source;
     for (auto& child : node.children)
-        markSource(*child, source);
+        MarkSource(*child, source);
 }
 
-void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amendment,
+void Amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amendment,
            NameSet& names)
 {
     if (amendment.className != base.className)
@@ -484,10 +484,10 @@ void amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amen
             if (match == base.children.end())
                 FailDefinition(overlay, *child, child->line,
                                "the base has no component named '" + child->name + "'");
-            amend(overlay, **match, *child, names);
+            Amend(overlay, **match, *child, names);
         } else {
-            addNames(overlay, *child, names);
-            markSource(*child, overlay.source);
+            AddNames(overlay, *child, names);
+            MarkSource(*child, overlay.source);
             child->parent = &base;
             base.children.push_back(std::move(child));
         }
@@ -502,13 +502,13 @@ void ApplyOverlay(Definition& base, std::string_view text, std::string source,
     Definition overlay;
     overlay.source = std::move(source);
     Reader reader(text, overlay, files, true);
-    overlay.root = reader.readDocument();
+    overlay.root = reader.ReadDocument();
     if (overlay.root->name != base.root->name)
         FailDefinition(overlay, *overlay.root, overlay.root->line,
                        "the base is " + base.root->name + ", not " + overlay.root->name);
     NameSet names;
-    collectNames(*base.root, names);
-    amend(overlay, *base.root, *overlay.root, names);
+    CollectNames(*base.root, names);
+    Amend(overlay, *base.root, *overlay.root, names);
 }
 
 } // namespace menu

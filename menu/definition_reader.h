@@ -26,12 +26,12 @@ public:
         return bytes;
     }
 
-    std::span<const std::uint8_t> view() const { return isLent_ ? lent_ : std::span(held_); }
-    const std::uint8_t* data() const { return view().data(); }
-    std::size_t size() const { return view().size(); }
+    std::span<const std::uint8_t> View() const { return isLent_ ? lent_ : std::span(held_); }
+    const std::uint8_t* data() const { return View().data(); }
+    std::size_t size() const { return View().size(); }
     bool empty() const { return size() == 0; }
-    bool lent() const { return isLent_; }
-    std::vector<std::uint8_t> copy() const { return {view().begin(), view().end()}; }
+    bool IsLent() const { return isLent_; }
+    std::vector<std::uint8_t> Copy() const { return {View().begin(), View().end()}; }
 
 private:
     std::vector<std::uint8_t> held_;
@@ -68,7 +68,7 @@ struct DefinitionNode {
     std::vector<DefinitionProperty> properties;
     std::vector<std::unique_ptr<DefinitionNode>> children;
 
-    std::string path() const; // "Form32.MainMenu1.File1"
+    std::string Path() const; // "Form32.MainMenu1.File1"
 };
 
 struct Definition {

@@ -2,28 +2,28 @@
 
 namespace menu {
 
-void SettingReader::fail(const std::string& message) const
+void SettingReader::Fail(const std::string& message) const
 {
     FailSetting(definition_, node_, property_, message);
 }
 
-void SettingReader::unknown() const
+void SettingReader::Unknown() const
 {
-    fail("unknown setting '" + property_.name + "' for class " + node_.className);
+    Fail("unknown setting '" + property_.name + "' for class " + node_.className);
 }
 
-std::int64_t SettingReader::integer(std::int64_t min, std::int64_t max) const
+std::int64_t SettingReader::Integer(std::int64_t min, std::int64_t max) const
 {
     if (property_.value.kind != DefinitionValue::Kind::Integer)
-        fail("'" + property_.name + "' takes a number");
+        Fail("'" + property_.name + "' takes a number");
     const std::int64_t value = property_.value.integer;
     if (value < min || value > max)
-        fail("'" + property_.name + "' must lie between " + std::to_string(min) + " and " +
+        Fail("'" + property_.name + "' must lie between " + std::to_string(min) + " and " +
              std::to_string(max) + ", not " + std::to_string(value));
     return value;
 }
 
-bool SettingReader::boolean() const
+bool SettingReader::Boolean() const
 {
     if (property_.value.kind == DefinitionValue::Kind::Identifier) {
         if (property_.value.text == "True")
@@ -31,24 +31,24 @@ bool SettingReader::boolean() const
         if (property_.value.text == "False")
             return false;
     }
-    fail("'" + property_.name + "' takes True or False");
+    Fail("'" + property_.name + "' takes True or False");
 }
 
-std::string SettingReader::string() const
+std::string SettingReader::String() const
 {
     if (property_.value.kind != DefinitionValue::Kind::String)
-        fail("'" + property_.name + "' takes a quoted text");
+        Fail("'" + property_.name + "' takes a quoted text");
     return property_.value.text;
 }
 
-std::string SettingReader::identifier() const
+std::string SettingReader::Identifier() const
 {
     if (property_.value.kind != DefinitionValue::Kind::Identifier)
-        fail("'" + property_.name + "' takes a name");
+        Fail("'" + property_.name + "' takes a name");
     return property_.value.text;
 }
 
-TMenuAutoFlag SettingReader::autoFlag() const
+TMenuAutoFlag SettingReader::AutoFlag() const
 {
     if (property_.value.kind == DefinitionValue::Kind::Identifier) {
         const std::string& v = property_.value.text;
@@ -59,7 +59,7 @@ TMenuAutoFlag SettingReader::autoFlag() const
         if (v == "maParent")
             return TMenuAutoFlag::maParent;
     }
-    fail("'" + property_.name + "' takes maAutomatic, maManual or maParent");
+    Fail("'" + property_.name + "' takes maAutomatic, maManual or maParent");
 }
 
 } // namespace menu

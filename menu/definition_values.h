@@ -18,15 +18,15 @@ public:
     {
     }
 
-    std::int64_t integer(std::int64_t min, std::int64_t max) const;
-    bool boolean() const;
-    std::string string() const;
-    std::string identifier() const;
-    TMenuAutoFlag autoFlag() const;
-    const DefinitionValue& raw() const { return property_.value; }
+    std::int64_t Integer(std::int64_t min, std::int64_t max) const;
+    bool Boolean() const;
+    std::string String() const;
+    std::string Identifier() const;
+    TMenuAutoFlag AutoFlag() const;
+    const DefinitionValue& Raw() const { return property_.value; }
 
-    [[noreturn]] void fail(const std::string& message) const;
-    [[noreturn]] void unknown() const;
+    [[noreturn]] void Fail(const std::string& message) const;
+    [[noreturn]] void Unknown() const;
 
 private:
     const Definition& definition_;

@@ -10,41 +10,41 @@ namespace menu {
 class Exception : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-    virtual const char* className() const noexcept { return "Exception"; }
+    virtual const char* ClassName() const noexcept { return "Exception"; }
 };
 
 // The silent kind: reported by nobody.
 class EAbort : public Exception {
 public:
     EAbort() : Exception("Operation aborted") {}
-    const char* className() const noexcept override { return "EAbort"; }
+    const char* ClassName() const noexcept override { return "EAbort"; }
 };
 
 class EMenuError : public Exception {
 public:
     using Exception::Exception;
-    const char* className() const noexcept override { return "EMenuError"; }
+    const char* ClassName() const noexcept override { return "EMenuError"; }
 };
 
 // A window definition that cannot be read: the message names the line and the component path.
 class EReadError : public Exception {
 public:
     using Exception::Exception;
-    const char* className() const noexcept override { return "EReadError"; }
+    const char* ClassName() const noexcept override { return "EReadError"; }
 };
 
 // A help request that no help viewer can answer.
 class EHelpError : public Exception {
 public:
     using Exception::Exception;
-    const char* className() const noexcept override { return "EHelpError"; }
+    const char* ClassName() const noexcept override { return "EHelpError"; }
 };
 
 // A resource that the program carries is missing.
 class EResNotFound : public Exception {
 public:
     using Exception::Exception;
-    const char* className() const noexcept override { return "EResNotFound"; }
+    const char* ClassName() const noexcept override { return "EResNotFound"; }
 };
 
 } // namespace menu

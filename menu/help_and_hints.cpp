@@ -10,7 +10,7 @@ std::string GetLongHint(const std::string& hint)
     return bar == std::string::npos ? hint : hint.substr(bar + 1);
 }
 
-static std::int32_t contextUpFrom(const TMenuItem* item)
+static std::int32_t ContextUpFrom(const TMenuItem* item)
 {
     for (; item; item = item->Parent())
         if (item->HelpContext() != 0)
@@ -20,9 +20,9 @@ static std::int32_t contextUpFrom(const TMenuItem* item)
 
 std::int32_t EffectiveHelpContext(const TMenuItem* row, const TMenuItem* menuOwner)
 {
-    if (const std::int32_t context = contextUpFrom(row))
+    if (const std::int32_t context = ContextUpFrom(row))
         return context;
-    return contextUpFrom(menuOwner);
+    return ContextUpFrom(menuOwner);
 }
 
 } // namespace menu

@@ -59,7 +59,7 @@ bool ReduceLines(TMenuItem& parent)
 
     if (changed)
         if (TMainMenu* menu = parent.Menu(); menu && menu->Observer())
-            menu->Observer()->rowsChanged(parent);
+            menu->Observer()->RowsChanged(parent);
     return changed;
 }
 

@@ -16,7 +16,7 @@ TMainMenu::TMainMenu()
     root_.SetAutoLineReduction(TMenuAutoFlag::maAutomatic);
 }
 
-void TMainMenu::giveCommands(TMenuItem& item)
+void TMainMenu::GiveCommands(TMenuItem& item)
 {
     if (item.command_ == 0) {
         // Records join a menu and leave it only with it: the identifiers are simply counted.
@@ -25,22 +25,22 @@ void TMainMenu::giveCommands(TMenuItem& item)
         item.command_ = ++lastCommand_;
     }
     for (const auto& child : item.children_)
-        giveCommands(*child);
+        GiveCommands(*child);
 }
 
-static TMenuAutoFlag menuLevelFlag(TMenuAutoFlag flag)
+static TMenuAutoFlag MenuLevelFlag(TMenuAutoFlag flag)
 {
     return flag == TMenuAutoFlag::maManual ? TMenuAutoFlag::maManual : TMenuAutoFlag::maAutomatic;
 }
 
 void TMainMenu::SetAutoHotkeys(TMenuAutoFlag flag)
 {
-    root_.SetAutoHotkeys(menuLevelFlag(flag));
+    root_.SetAutoHotkeys(MenuLevelFlag(flag));
 }
 
 void TMainMenu::SetAutoLineReduction(TMenuAutoFlag flag)
 {
-    root_.SetAutoLineReduction(menuLevelFlag(flag));
+    root_.SetAutoLineReduction(MenuLevelFlag(flag));
 }
 
 void TMainMenu::BuildMenuBar()
@@ -122,13 +122,13 @@ std::vector<ShownRow> TMainMenu::ShownRows(const TMenuItem& owner) const
     return rows;
 }
 
-template <typename Match> static TMenuItem* findFirst(const TMenuItem& root, Match&& match)
+template <typename Match> static TMenuItem* FindFirst(const TMenuItem& root, Match&& match)
 {
     for (int i = 0; i < root.Count(); ++i) {
         TMenuItem& child = root.Items(i);
         if (match(child))
             return &child;
-        if (TMenuItem* found = findFirst(child, match))
+        if (TMenuItem* found = FindFirst(child, match))
             return found;
     }
     return nullptr;
@@ -138,20 +138,20 @@ TMenuItem* TMainMenu::FindItemByCommand(std::uint16_t command) const
 {
     if (command == 0)
         return nullptr;
-    return findFirst(root_, [command](const TMenuItem& item) { return item.Command() == command; });
+    return FindFirst(root_, [command](const TMenuItem& item) { return item.Command() == command; });
 }
 
 TMenuItem* TMainMenu::FindItemByShortCut(TShortCut shortCut) const
 {
     if (shortCut == 0)
         return nullptr;
-    return findFirst(root_,
+    return FindFirst(root_,
                      [shortCut](const TMenuItem& item) { return item.ShortCut() == shortCut; });
 }
 
 TMenuItem* TMainMenu::FindItemByName(const std::string& name) const
 {
-    return findFirst(root_, [&name](const TMenuItem& item) { return SameName(item.Name(), name); });
+    return FindFirst(root_, [&name](const TMenuItem& item) { return SameName(item.Name(), name); });
 }
 
 } // namespace menu

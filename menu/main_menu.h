@@ -24,10 +24,10 @@ public:
 class MenuObserver {
 public:
     virtual ~MenuObserver() = default;
-    virtual void rowChanged(TMenuItem& item) = 0;
-    virtual void rowsChanged(TMenuItem& owner) = 0;
+    virtual void RowChanged(TMenuItem& item) = 0;
+    virtual void RowsChanged(TMenuItem& owner) = 0;
     // An enabled record was chosen (a click, a shortcut key, its submenu opening).
-    virtual void itemChosen(TMenuItem& /*item*/) {}
+    virtual void ItemChosen(TMenuItem& /*item*/) {}
 };
 
 enum class RowKind { Separator, Submenu, Plain };
@@ -93,7 +93,7 @@ public:
 private:
     friend class TMenuItem;
     // Gives `item` and the records below it that have none an identifier of this menu.
-    void giveCommands(TMenuItem& item);
+    void GiveCommands(TMenuItem& item);
 
     std::uint16_t lastCommand_ = 0;
     TMenuItem root_;

@@ -30,16 +30,16 @@ int TMenuItem::Level() const
     return level;
 }
 
-void TMenuItem::notify(Change change)
+void TMenuItem::Notify(Change change)
 {
     const TMainMenu* menu = Menu();
     MenuObserver* observer = menu ? menu->Observer() : nullptr;
     if (!observer)
         return;
     if (change == Change::Row)
-        observer->rowChanged(*this);
+        observer->RowChanged(*this);
     else if (parent_)
-        observer->rowsChanged(*parent_);
+        observer->RowsChanged(*parent_);
 }
 
 void TMenuItem::SetCaption(std::string caption)
@@ -47,7 +47,7 @@ void TMenuItem::SetCaption(std::string caption)
     if (caption == caption_)
         return;
     caption_ = std::move(caption);
-    notify(Change::Row);
+    Notify(Change::Row);
 }
 
 void TMenuItem::SetShortCut(TShortCut shortCut)
@@ -55,7 +55,7 @@ void TMenuItem::SetShortCut(TShortCut shortCut)
     if (shortCut == shortCut_)
         return;
     shortCut_ = shortCut;
-    notify(Change::Row);
+    Notify(Change::Row);
 }
 
 void TMenuItem::SetImageIndex(std::int32_t index)
@@ -63,13 +63,13 @@ void TMenuItem::SetImageIndex(std::int32_t index)
     if (index == imageIndex_)
         return;
     imageIndex_ = index;
-    notify(Change::Row);
+    Notify(Change::Row);
 }
 
 void TMenuItem::SetBitmap(std::shared_ptr<const ItemBitmap> bitmap)
 {
     bitmap_ = std::move(bitmap);
-    notify(Change::Row);
+    Notify(Change::Row);
 }
 
 void TMenuItem::SetChecked(bool checked)
@@ -77,9 +77,9 @@ void TMenuItem::SetChecked(bool checked)
     if (checked == checked_)
         return;
     checked_ = checked;
-    notify(Change::Row);
+    Notify(Change::Row);
     if (checked_ && radioItem_)
-        turnSiblingsOff();
+        TurnSiblingsOff();
 }
 
 void TMenuItem::SetRadioItem(bool radio)
@@ -87,9 +87,9 @@ void TMenuItem::SetRadioItem(bool radio)
     if (radio == radioItem_)
         return;
     radioItem_ = radio;
-    notify(Change::Row);
+    Notify(Change::Row);
     if (checked_ && radioItem_)
-        turnSiblingsOff();
+        TurnSiblingsOff();
 }
 
 void TMenuItem::SetGroupIndex(std::uint8_t groupIndex)
@@ -117,12 +117,12 @@ void TMenuItem::SetGroupIndex(std::uint8_t groupIndex)
     // One mark per group. The record whose index was set keeps its mark and its new mates lose
     // theirs; otherwise the first checked radio entry raised into the group keeps its mark.
     if (checked_ && radioItem_) {
-        turnSiblingsOff();
+        TurnSiblingsOff();
         return;
     }
     for (TMenuItem* item : raised)
         if (item->checked_ && item->radioItem_)
-            item->turnSiblingsOff();
+            item->TurnSiblingsOff();
 }
 
 void TMenuItem::SetEnabled(bool enabled)
@@ -130,7 +130,7 @@ void TMenuItem::SetEnabled(bool enabled)
     if (enabled == enabled_)
         return;
     enabled_ = enabled;
-    notify(Change::Row);
+    Notify(Change::Row);
 }
 
 void TMenuItem::SetVisible(bool visible)
@@ -138,10 +138,10 @@ void TMenuItem::SetVisible(bool visible)
     if (visible == visible_)
         return;
     visible_ = visible;
-    notify(Change::Structure);
+    Notify(Change::Structure);
 }
 
-void TMenuItem::turnSiblingsOff()
+void TMenuItem::TurnSiblingsOff()
 {
     if (!parent_)
         return;
@@ -150,7 +150,7 @@ void TMenuItem::turnSiblingsOff()
             sibling->SetChecked(false);
 }
 
-static TMenuAutoFlag resolve(const TMenuItem* item, TMenuAutoFlag (TMenuItem::*field)() const)
+static TMenuAutoFlag Resolve(const TMenuItem* item, TMenuAutoFlag (TMenuItem::*field)() const)
 {
     for (; item; item = item->Parent()) {
         const TMenuAutoFlag flag = (item->*field)();
@@ -162,12 +162,12 @@ static TMenuAutoFlag resolve(const TMenuItem* item, TMenuAutoFlag (TMenuItem::*f
 
 TMenuAutoFlag TMenuItem::EffectiveAutoHotkeys() const
 {
-    return resolve(this, &TMenuItem::AutoHotkeys);
+    return Resolve(this, &TMenuItem::AutoHotkeys);
 }
 
 TMenuAutoFlag TMenuItem::EffectiveAutoLineReduction() const
 {
-    return resolve(this, &TMenuItem::AutoLineReduction);
+    return Resolve(this, &TMenuItem::AutoLineReduction);
 }
 
 TMenuItem& TMenuItem::Add(std::unique_ptr<TMenuItem> child)
@@ -180,10 +180,10 @@ TMenuItem& TMenuItem::Add(std::unique_ptr<TMenuItem> child)
     children_.push_back(std::move(child));
     TMenuItem& added = *children_.back();
     if (TMainMenu* menu = Menu())
-        menu->giveCommands(added);
+        menu->GiveCommands(added);
     if (added.checked_ && added.radioItem_)
-        added.turnSiblingsOff();
-    added.notify(Change::Structure);
+        added.TurnSiblingsOff();
+    added.Notify(Change::Structure);
     return added;
 }
 
@@ -192,7 +192,7 @@ void TMenuItem::Click()
     if (!enabled_)
         return;
     if (const TMainMenu* menu = Menu(); menu && menu->Observer())
-        menu->Observer()->itemChosen(*this);
+        menu->Observer()->ItemChosen(*this);
     if (autoCheck_)
         SetChecked(!checked_);
 }

@@ -112,8 +112,8 @@ private:
     friend bool ReduceLines(TMenuItem& parent);
 
     enum class Change { Row, Structure };
-    void notify(Change change);
-    void turnSiblingsOff();
+    void Notify(Change change);
+    void TurnSiblingsOff();
 
     std::string name_;
     std::string caption_;

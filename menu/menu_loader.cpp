@@ -16,19 +16,19 @@ namespace {
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-std::shared_ptr<const ItemBitmap> loadBitmap(const SettingReader& setting)
+std::shared_ptr<const ItemBitmap> LoadBitmap(const SettingReader& setting)
 {
-    if (setting.raw().kind != DefinitionValue::Kind::Binary)
-        setting.fail("'Bitmap' takes binary data or {file 'name'}");
+    if (setting.Raw().kind != DefinitionValue::Kind::Binary)
+        setting.Fail("'Bitmap' takes binary data or {file 'name'}");
     auto bitmap = std::make_shared<ItemBitmap>();
-    bitmap->file = setting.raw().bytes.copy();
+    bitmap->file = setting.Raw().bytes.Copy();
     if (!bitmap->file.empty()) { // empty data: an empty bitmap, which counts as none
         try {
             const BmpInfo info = ReadBmpInfo(bitmap->file);
             bitmap->width = info.width;
             bitmap->height = info.height;
         } catch (const EReadError& error) {
-            setting.fail(std::string("'Bitmap' holds ") + error.what());
+            setting.Fail(std::string("'Bitmap' holds ") + error.what());
         }
     }
     return bitmap;
@@ -39,7 +39,7 @@ enum class ItemSetting {
     Tag, HelpContext, Hint, AutoHotkeys, AutoLineReduction, Bitmap, Unknown
 };
 
-ItemSetting itemSetting(std::string_view name)
+ItemSetting SettingOf(std::string_view name)
 {
     using enum ItemSetting;
     static const std::unordered_map<std::string_view, ItemSetting> settings{
@@ -56,7 +56,7 @@ ItemSetting itemSetting(std::string_view name)
     return found == settings.end() ? Unknown : found->second;
 }
 
-std::unique_ptr<TMenuItem> loadItem(const Definition& definition, const DefinitionNode& node)
+std::unique_ptr<TMenuItem> LoadItem(const Definition& definition, const DefinitionNode& node)
 {
     if (node.className != "TMenuItem")
         FailDefinition(definition, node, node.line,
@@ -65,44 +65,44 @@ std::unique_ptr<TMenuItem> loadItem(const Definition& definition, const Definiti
     item->SetName(node.name);
     for (const DefinitionProperty& property : node.properties) {
         const SettingReader setting(definition, node, property);
-        switch (itemSetting(property.name)) {
-        case ItemSetting::Caption: item->SetCaption(setting.string()); break;
+        switch (SettingOf(property.name)) {
+        case ItemSetting::Caption: item->SetCaption(setting.String()); break;
         case ItemSetting::ShortCut:
-            item->SetShortCut(static_cast<TShortCut>(setting.integer(0, 65535)));
+            item->SetShortCut(static_cast<TShortCut>(setting.Integer(0, 65535)));
             break;
         case ItemSetting::ImageIndex:
-            item->SetImageIndex(static_cast<std::int32_t>(setting.integer(kInt32Min, kInt32Max)));
+            item->SetImageIndex(static_cast<std::int32_t>(setting.Integer(kInt32Min, kInt32Max)));
             break;
-        case ItemSetting::Checked: item->SetChecked(setting.boolean()); break;
-        case ItemSetting::RadioItem: item->SetRadioItem(setting.boolean()); break;
+        case ItemSetting::Checked: item->SetChecked(setting.Boolean()); break;
+        case ItemSetting::RadioItem: item->SetRadioItem(setting.Boolean()); break;
         case ItemSetting::GroupIndex:
-            item->SetGroupIndex(static_cast<std::uint8_t>(setting.integer(0, 255)));
+            item->SetGroupIndex(static_cast<std::uint8_t>(setting.Integer(0, 255)));
             break;
-        case ItemSetting::AutoCheck: item->SetAutoCheck(setting.boolean()); break;
-        case ItemSetting::Enabled: item->SetEnabled(setting.boolean()); break;
-        case ItemSetting::Visible: item->SetVisible(setting.boolean()); break;
+        case ItemSetting::AutoCheck: item->SetAutoCheck(setting.Boolean()); break;
+        case ItemSetting::Enabled: item->SetEnabled(setting.Boolean()); break;
+        case ItemSetting::Visible: item->SetVisible(setting.Boolean()); break;
         case ItemSetting::Tag:
-            item->SetTag(static_cast<std::int32_t>(setting.integer(kInt32Min, kInt32Max)));
+            item->SetTag(static_cast<std::int32_t>(setting.Integer(kInt32Min, kInt32Max)));
             break;
         case ItemSetting::HelpContext:
-            item->SetHelpContext(static_cast<std::int32_t>(setting.integer(kInt32Min, kInt32Max)));
+            item->SetHelpContext(static_cast<std::int32_t>(setting.Integer(kInt32Min, kInt32Max)));
             break;
-        case ItemSetting::Hint: item->SetHint(setting.string()); break;
-        case ItemSetting::AutoHotkeys: item->SetAutoHotkeys(setting.autoFlag()); break;
-        case ItemSetting::AutoLineReduction: item->SetAutoLineReduction(setting.autoFlag()); break;
-        case ItemSetting::Bitmap: item->SetBitmap(loadBitmap(setting)); break;
-        case ItemSetting::Unknown: setting.unknown();
+        case ItemSetting::Hint: item->SetHint(setting.String()); break;
+        case ItemSetting::AutoHotkeys: item->SetAutoHotkeys(setting.AutoFlag()); break;
+        case ItemSetting::AutoLineReduction: item->SetAutoLineReduction(setting.AutoFlag()); break;
+        case ItemSetting::Bitmap: item->SetBitmap(LoadBitmap(setting)); break;
+        case ItemSetting::Unknown: setting.Unknown();
         }
     }
     return item;
 }
 
-void loadChildren(const Definition& definition, const DefinitionNode& node, TMenuItem& parent)
+void LoadChildren(const Definition& definition, const DefinitionNode& node, TMenuItem& parent)
 {
     parent.ReserveChildren(node.children.size());
     for (const auto& childNode : node.children) {
-        TMenuItem& child = parent.Add(loadItem(definition, *childNode));
-        loadChildren(definition, *childNode, child);
+        TMenuItem& child = parent.Add(LoadItem(definition, *childNode));
+        LoadChildren(definition, *childNode, child);
     }
 }
 
@@ -114,22 +114,22 @@ std::string LoadMainMenu(const Definition& definition, const DefinitionNode& nod
     for (const DefinitionProperty& property : node.properties) {
         const SettingReader setting(definition, node, property);
         if (property.name == "AutoHotkeys" || property.name == "AutoLineReduction") {
-            const TMenuAutoFlag flag = setting.autoFlag();
+            const TMenuAutoFlag flag = setting.AutoFlag();
             if (flag == TMenuAutoFlag::maParent)
-                setting.fail("a main menu takes maAutomatic or maManual");
+                setting.Fail("a main menu takes maAutomatic or maManual");
             if (property.name == "AutoHotkeys")
                 menu.SetAutoHotkeys(flag);
             else
                 menu.SetAutoLineReduction(flag);
         } else if (property.name == "Images") {
-            images = setting.identifier();
+            images = setting.Identifier();
         } else if (property.name == "Left" || property.name == "Top") {
-            setting.integer(-32768, 32767); // the designer's position: no effect at run time
+            setting.Integer(-32768, 32767); // the designer's position: no effect at run time
         } else {
-            setting.unknown();
+            setting.Unknown();
         }
     }
-    loadChildren(definition, node, menu.Items());
+    LoadChildren(definition, node, menu.Items());
     return images;
 }
 

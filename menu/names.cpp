@@ -6,7 +6,7 @@ namespace menu {
 
 namespace {
 
-char lowerAscii(char c)
+char LowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -16,13 +16,13 @@ char lowerAscii(char c)
 bool SameName(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 std::string NameKey(std::string_view name)
 {
     std::string key(name);
-    std::transform(key.begin(), key.end(), key.begin(), lowerAscii);
+    std::transform(key.begin(), key.end(), key.begin(), LowerAscii);
     return key;
 }
 

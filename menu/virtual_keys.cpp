@@ -86,13 +86,13 @@ constexpr NamedKey kNamedKeys[] = {
     {226, "<"},
 };
 
-VirtualKey byRule(std::uint8_t code, std::string text, std::string accelerator,
+VirtualKey ByRule(std::uint8_t code, std::string text, std::string accelerator,
                   std::string toolkitName)
 {
     return {code, std::move(text), std::move(accelerator), std::move(toolkitName)};
 }
 
-VirtualKey named(const NamedKey& key)
+VirtualKey Named(const NamedKey& key)
 {
     const std::string text = key.text ? key.text : key.toolkitName;
     return {key.code, text, key.accelerator ? key.accelerator : text, key.toolkitName};
@@ -105,19 +105,19 @@ std::optional<VirtualKey> VirtualKeyOf(std::uint8_t code)
     if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) {
         const std::string text(1, static_cast<char>(code));
         const char lower = code >= 'A' ? static_cast<char>(code - 'A' + 'a') : static_cast<char>(code);
-        return byRule(code, text, std::string(1, lower), text);
+        return ByRule(code, text, std::string(1, lower), text);
     }
     if (code >= 96 && code <= 105) {
         const std::string digit(1, static_cast<char>('0' + code - 96));
-        return byRule(code, digit, "KP_" + digit, "Num+" + digit);
+        return ByRule(code, digit, "KP_" + digit, "Num+" + digit);
     }
     if (code >= 112 && code <= 135) {
         const std::string name = "F" + std::to_string(code - 111);
-        return byRule(code, name, name, name);
+        return ByRule(code, name, name, name);
     }
     for (const NamedKey& key : kNamedKeys)
         if (key.code == code)
-            return named(key);
+            return Named(key);
     return std::nullopt;
 }
 
@@ -147,7 +147,7 @@ std::optional<VirtualKey> VirtualKeyNamed(std::string_view toolkitName)
     }
     for (const NamedKey& key : kNamedKeys)
         if (toolkitName == key.toolkitName)
-            return named(key);
+            return Named(key);
     return std::nullopt;
 }
 

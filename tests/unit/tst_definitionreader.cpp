@@ -214,7 +214,7 @@ void TestDefinitionReader::errors()
         const QString where = path.isEmpty() ? QString(": ") : ", " + path + ": ";
         QVERIFY2(what.contains(where), qPrintable(what));
         QVERIFY2(what.endsWith(where + message), qPrintable(what));
-        QCOMPARE(std::string(error.className()), std::string("EReadError"));
+        QCOMPARE(std::string(error.ClassName()), std::string("EReadError"));
     }
 }
 
@@ -268,7 +268,7 @@ void TestDefinitionReader::valuesOfEveryKind()
     const DefinitionNode& root = *definition.root;
     QCOMPARE(root.name, std::string("Form32"));
     QCOMPARE(root.className, std::string("TForm32"));
-    QCOMPARE(root.path(), std::string("Form32"));
+    QCOMPARE(root.Path(), std::string("Form32"));
     QCOMPARE(root.properties.size(), std::size_t(6));
 
     const auto& p = root.properties;
@@ -283,13 +283,13 @@ void TestDefinitionReader::valuesOfEveryKind()
     QCOMPARE(p[4].value.kind, DefinitionValue::Kind::Set);
     QVERIFY(p[4].value.items.empty());
     QCOMPARE(p[5].value.kind, DefinitionValue::Kind::Binary);
-    QCOMPARE(p[5].value.bytes.copy(), (std::vector<std::uint8_t>{0x0A, 0x1B, 0xFF}));
+    QCOMPARE(p[5].value.bytes.Copy(), (std::vector<std::uint8_t>{0x0A, 0x1B, 0xFF}));
 
     QCOMPARE(root.children.size(), std::size_t(1));
     const DefinitionNode& menu = *root.children[0];
     QCOMPARE(menu.line, 11);
     QCOMPARE(menu.parent, &root);
-    QCOMPARE(menu.path(), std::string("Form32.MainMenu1"));
+    QCOMPARE(menu.Path(), std::string("Form32.MainMenu1"));
 }
 
 void TestDefinitionReader::nestingUpToTheLimit()

@@ -42,12 +42,12 @@ public:
         if (menu_.Observer() == this)
             menu_.SetObserver(next_);
     }
-    void rowChanged(TMenuItem& item) override { next_->rowChanged(item); }
-    void rowsChanged(TMenuItem& owner) override { next_->rowsChanged(owner); }
-    void itemChosen(TMenuItem& item) override
+    void RowChanged(TMenuItem& item) override { next_->RowChanged(item); }
+    void RowsChanged(TMenuItem& owner) override { next_->RowsChanged(owner); }
+    void ItemChosen(TMenuItem& item) override
     {
         chosen << QString::fromStdString(item.Name());
-        next_->itemChosen(item);
+        next_->ItemChosen(item);
     }
     QStringList chosen;
 

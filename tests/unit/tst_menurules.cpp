@@ -70,11 +70,11 @@ QString layoutOf(const TMenuItem& parent)
 
 class Recorder : public MenuObserver {
 public:
-    void rowChanged(TMenuItem& item) override
+    void RowChanged(TMenuItem& item) override
     {
         events << "row " + QString::fromStdString(item.Name());
     }
-    void rowsChanged(TMenuItem& owner) override
+    void RowsChanged(TMenuItem& owner) override
     {
         events << "rows " + QString::fromStdString(owner.Name());
     }
@@ -266,7 +266,7 @@ void TestMenuRules::groupIndexErrorMessage()
     } catch (const EMenuError& error) {
         QCOMPARE(std::string(error.what()),
                  std::string("GroupIndex cannot be less than a previous menu item's GroupIndex"));
-        QCOMPARE(std::string(error.className()), std::string("EMenuError"));
+        QCOMPARE(std::string(error.ClassName()), std::string("EMenuError"));
     }
     QCOMPARE(b.GroupIndex(), 5);
     QVERIFY(parent.Items(0).Checked());

@@ -105,12 +105,12 @@ public:
         menu_.SetObserver(this);
     }
     ~ChoiceRecorder() override { menu_.SetObserver(next_); }
-    void rowChanged(TMenuItem& item) override { next_->rowChanged(item); }
-    void rowsChanged(TMenuItem& owner) override { next_->rowsChanged(owner); }
-    void itemChosen(TMenuItem& item) override
+    void RowChanged(TMenuItem& item) override { next_->RowChanged(item); }
+    void RowsChanged(TMenuItem& owner) override { next_->RowsChanged(owner); }
+    void ItemChosen(TMenuItem& item) override
     {
         chosen.push_back(&item);
-        next_->itemChosen(item);
+        next_->ItemChosen(item);
     }
     std::vector<const TMenuItem*> chosen;
 

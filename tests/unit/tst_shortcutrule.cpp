@@ -35,9 +35,9 @@ TMenuItem& addItem(TMenuItem& parent, const std::string& name, TShortCut shortCu
 // Notes the records chosen, in order.
 class ChoiceRecorder : public MenuObserver {
 public:
-    void rowChanged(TMenuItem&) override {}
-    void rowsChanged(TMenuItem&) override {}
-    void itemChosen(TMenuItem& item) override
+    void RowChanged(TMenuItem&) override {}
+    void RowsChanged(TMenuItem&) override {}
+    void ItemChosen(TMenuItem& item) override
     {
         chosen << QString::fromStdString(item.Name());
     }
