@@ -49,9 +49,9 @@ TForm32::TForm32(FormContents contents)
     // (Left + 1, Top + 1); Left and Top do not place the window.
     targetDpi_ = screenDpiNear(QPoint(settings_.left + 1, settings_.top + 1));
     const int dpi = settings_.pixelsPerInch;
-    const int clientWidth = images::scaleForDpi(settings_.clientWidth, targetDpi_, dpi);
-    const int clientHeight = images::scaleForDpi(settings_.clientHeight, targetDpi_, dpi);
-    fontHeight_ = images::scaleForDpi(settings_.fontHeight, targetDpi_, dpi);
+    const int clientWidth = images::ScaleForDpi(settings_.clientWidth, targetDpi_, dpi);
+    const int clientHeight = images::ScaleForDpi(settings_.clientHeight, targetDpi_, dpi);
+    fontHeight_ = images::ScaleForDpi(settings_.fontHeight, targetDpi_, dpi);
 
     // The client area holds nothing; it carries the window's font and its face colour.
     auto* client = new QWidget(this);

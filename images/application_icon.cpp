@@ -15,7 +15,7 @@ constexpr qsizetype kInfoHeader = 40;
 
 // A 32-bit DIB as icon groups store it: the header, bottom-up BGRA rows, then the mask rows
 // (a set bit is transparent). Null for any other kind of image.
-QImage readIconImage(const QByteArray& in, qsizetype at, qsizetype size)
+QImage ReadIconImage(const QByteArray& in, qsizetype at, qsizetype size)
 {
     if (size < kInfoHeader || ReadLe32(in, at) != kInfoHeader)
         return {};
@@ -44,7 +44,7 @@ QImage readIconImage(const QByteArray& in, qsizetype at, qsizetype size)
     return image;
 }
 
-bool isPng(const QByteArray& in, qsizetype at, qsizetype size)
+bool IsPng(const QByteArray& in, qsizetype at, qsizetype size)
 {
     static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
     return size >= 8 && QByteArrayView(in.constData() + at, 8) == QByteArrayView(kSignature, 8);
@@ -73,7 +73,7 @@ QIcon IconFromIconGroup(const QByteArray& in)
 {
     QIcon icon;
     forEachImage(in, [&](qsizetype at, qsizetype size) {
-        const QImage image = isPng(in, at, size) ? QImage() : readIconImage(in, at, size);
+        const QImage image = IsPng(in, at, size) ? QImage() : ReadIconImage(in, at, size);
         if (!image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
     });
@@ -83,7 +83,7 @@ QIcon IconFromIconGroup(const QByteArray& in)
 QIcon WithPngImagesOfIconGroup(QIcon icon, const QByteArray& in)
 {
     forEachImage(in, [&](qsizetype at, qsizetype size) {
-        if (!isPng(in, at, size))
+        if (!IsPng(in, at, size))
             return;
         QImage image = QImage::fromData(QByteArrayView(in.constData() + at, size), "PNG");
         if (!image.isNull())

@@ -4,7 +4,7 @@
 
 namespace images {
 
-int scaleForDpi(int value, int targetDpi, int designDpi)
+int ScaleForDpi(int value, int targetDpi, int designDpi)
 {
     if (designDpi <= 0 || targetDpi == designDpi)
         return value;

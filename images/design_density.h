@@ -6,6 +6,6 @@ namespace images {
 inline constexpr int kDesignPixelsPerInch = 96;
 
 // value x target / design, rounded to the nearest integer with halves away from zero.
-int scaleForDpi(int value, int targetDpi, int designDpi = kDesignPixelsPerInch);
+int ScaleForDpi(int value, int targetDpi, int designDpi = kDesignPixelsPerInch);
 
 } // namespace images

@@ -17,7 +17,7 @@ constexpr quint16 kMasked = 0x0001;
 constexpr quint16 kDeviceDependentColour = 0x00FE;
 constexpr quint32 kNoColour = 0xFFFFFFFF;
 
-void bmpHeaders(QByteArray& out, int width, int height, int bits, int paletteSize, int imageSize)
+void BmpHeaders(QByteArray& out, int width, int height, int bits, int paletteSize, int imageSize)
 {
     const int offset = kFileHeaderSize + kInfoHeaderSize + paletteSize * 4;
     out.append("BM", 2);
@@ -46,7 +46,7 @@ struct Bmp {
     int stride() const { return ((width * bits + 31) / 32) * 4; }
 };
 
-Bmp readBmp(const QByteArray& in, qsizetype at)
+Bmp ReadBmp(const QByteArray& in, qsizetype at)
 {
     if (at + kFileHeaderSize + kInfoHeaderSize > in.size() || in[at] != 'B' || in[at + 1] != 'M')
         throw menu::EReadError("image list: a strip is not a BMP");
@@ -115,9 +115,9 @@ QByteArray WriteImageListStream(const ImageListStream& list, int room)
             }
         }
     }
-    bmpHeaders(out, stripWidth, stripHeight, 32, 0, static_cast<int>(colour.size()));
+    BmpHeaders(out, stripWidth, stripHeight, 32, 0, static_cast<int>(colour.size()));
     out.append(colour);
-    bmpHeaders(out, stripWidth, stripHeight, 1, 2, static_cast<int>(mask.size()));
+    BmpHeaders(out, stripWidth, stripHeight, 1, 2, static_cast<int>(mask.size()));
     AppendLe32(out, 0x00000000); // 0: opaque
     AppendLe32(out, 0x00FFFFFF); // 1: transparent
     out.append(mask);
@@ -141,8 +141,8 @@ ImageListLayout ReadImageListLayout(const QByteArray& in)
     if (!(ReadLe16(in, 18) & kMasked))
         throw menu::EReadError("image list: the images have no masks");
 
-    const Bmp colour = readBmp(in, kHeaderSize);
-    const Bmp mask = readBmp(in, colour.end);
+    const Bmp colour = ReadBmp(in, kHeaderSize);
+    const Bmp mask = ReadBmp(in, colour.end);
     const int rows = (layout.count + kImagesPerStripRow - 1) / kImagesPerStripRow;
     for (const Bmp* strip : {&colour, &mask})
         if (strip->width != layout.width * kImagesPerStripRow ||

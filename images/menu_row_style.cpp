@@ -13,7 +13,7 @@ namespace images {
 namespace {
 
 // The option as the base style is to see it: the picture is drawn here.
-QStyleOptionMenuItem withoutPicture(const QStyleOptionMenuItem& option)
+QStyleOptionMenuItem WithoutPicture(const QStyleOptionMenuItem& option)
 {
     QStyleOptionMenuItem plain(option);
     plain.icon = QIcon();
@@ -21,9 +21,9 @@ QStyleOptionMenuItem withoutPicture(const QStyleOptionMenuItem& option)
 }
 
 // Sizes of the system's own layout, given at 96 DPI and scaled with the screen's logical DPI.
-int scaled(int value, const QWidget* widget)
+int Scaled(int value, const QWidget* widget)
 {
-    return scaleForDpi(value, widget ? widget->logicalDpiX() : kDesignPixelsPerInch);
+    return ScaleForDpi(value, widget ? widget->logicalDpiX() : kDesignPixelsPerInch);
 }
 
 constexpr int kRowPadding = 2;    // left and right of the row
@@ -36,14 +36,14 @@ constexpr int kSeparatorHeight = 7;
 
 } // namespace
 
-int MenuRowStyle::checkGlyph(const QWidget* widget) const
+int MenuRowStyle::CheckGlyph(const QWidget* widget) const
 {
     return baseStyle()->pixelMetric(PM_IndicatorWidth, nullptr, widget);
 }
 
-int MenuRowStyle::imageColumnWidth(const QWidget* widget) const
+int MenuRowStyle::ImageColumnWidth(const QWidget* widget) const
 {
-    return std::max(checkGlyph(widget), 16) + scaled(kColumnPadding, widget);
+    return std::max(CheckGlyph(widget), 16) + Scaled(kColumnPadding, widget);
 }
 
 int MenuRowStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -64,16 +64,16 @@ QSize MenuRowStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
     if (!item)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     if (drawing_ == Drawing::PicturesOnly) {
-        const QStyleOptionMenuItem plain = withoutPicture(*item);
+        const QStyleOptionMenuItem plain = WithoutPicture(*item);
         return QProxyStyle::sizeFromContents(type, &plain, size, widget);
     }
     if (item->menuItemType == QStyleOptionMenuItem::Separator)
-        return {size.width(), scaled(kSeparatorHeight, widget)};
-    const int column = imageColumnWidth(widget);
-    const int width = scaled(kRowPadding, widget) * 2 + column + scaled(kTextGap, widget) +
-                      size.width() + scaled(kShortcutGap, widget) + scaled(kArrowWidth, widget);
-    const int height = std::max(item->fontMetrics.height() + scaled(kTextPadding, widget),
-                                std::max(checkGlyph(widget), 16) + scaled(kColumnPadding, widget));
+        return {size.width(), Scaled(kSeparatorHeight, widget)};
+    const int column = ImageColumnWidth(widget);
+    const int width = Scaled(kRowPadding, widget) * 2 + column + Scaled(kTextGap, widget) +
+                      size.width() + Scaled(kShortcutGap, widget) + Scaled(kArrowWidth, widget);
+    const int height = std::max(item->fontMetrics.height() + Scaled(kTextPadding, widget),
+                                std::max(CheckGlyph(widget), 16) + Scaled(kColumnPadding, widget));
     return {width, height};
 }
 
@@ -86,16 +86,16 @@ void MenuRowStyle::drawControl(ControlElement element, const QStyleOption* optio
         return;
     }
     if (drawing_ == Drawing::WholeRows) {
-        drawRow(*item, *painter, widget);
+        DrawRow(*item, *painter, widget);
         return;
     }
     // The toolkit's row, with the row's picture in its check column.
-    drawToolkitRow(withoutPicture(*item), *painter, widget);
+    DrawToolkitRow(WithoutPicture(*item), *painter, widget);
     if (item->icon.isNull())
         return;
     const int column =
-        std::max(item->maxIconWidth, scaled(20, widget)) + scaled(kRowPadding, widget);
-    drawPicture(*item, QRect(item->rect.left(), item->rect.top(), column, item->rect.height()),
+        std::max(item->maxIconWidth, Scaled(20, widget)) + Scaled(kRowPadding, widget);
+    DrawPicture(*item, QRect(item->rect.left(), item->rect.top(), column, item->rect.height()),
                 *painter, widget);
 }
 
@@ -108,7 +108,7 @@ QPixmap MenuRowStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixma
                                        option->palette.color(QPalette::Dark)));
 }
 
-void MenuRowStyle::drawToolkitRow(const QStyleOptionMenuItem& option, QPainter& painter,
+void MenuRowStyle::DrawToolkitRow(const QStyleOptionMenuItem& option, QPainter& painter,
                                   const QWidget* widget) const
 {
     if (!option.state.testFlag(State_Selected) || option.state.testFlag(State_Enabled) ||
@@ -126,14 +126,14 @@ void MenuRowStyle::drawToolkitRow(const QStyleOptionMenuItem& option, QPainter& 
     QProxyStyle::drawControl(CE_MenuItem, &unlit, &painter, widget);
 }
 
-void MenuRowStyle::drawRow(const QStyleOptionMenuItem& option, QPainter& painter,
+void MenuRowStyle::DrawRow(const QStyleOptionMenuItem& option, QPainter& painter,
                            const QWidget* widget) const
 {
     const QRect rect = option.rect;
     const QPalette& palette = option.palette;
     if (option.menuItemType == QStyleOptionMenuItem::Separator) {
         const int y = rect.center().y();
-        const int inset = scaled(kRowPadding, widget);
+        const int inset = Scaled(kRowPadding, widget);
         painter.setPen(palette.color(QPalette::Dark));
         painter.drawLine(rect.left() + inset, y, rect.right() - inset, y);
         painter.setPen(palette.color(QPalette::Light));
@@ -146,13 +146,13 @@ void MenuRowStyle::drawRow(const QStyleOptionMenuItem& option, QPainter& painter
     if (selected)
         painter.fillRect(rect, palette.brush(QPalette::Active, QPalette::Highlight));
 
-    const int padding = scaled(kRowPadding, widget);
-    const QRect column(rect.left() + padding, rect.top(), imageColumnWidth(widget), rect.height());
-    drawPicture(option, column, painter, widget);
+    const int padding = Scaled(kRowPadding, widget);
+    const QRect column(rect.left() + padding, rect.top(), ImageColumnWidth(widget), rect.height());
+    DrawPicture(option, column, painter, widget);
 
-    const int arrow = scaled(kArrowWidth, widget);
-    const QRect text(column.right() + 1 + scaled(kTextGap, widget), rect.top(),
-                     rect.right() - padding - arrow - (column.right() + scaled(kTextGap, widget)),
+    const int arrow = Scaled(kArrowWidth, widget);
+    const QRect text(column.right() + 1 + Scaled(kTextGap, widget), rect.top(),
+                     rect.right() - padding - arrow - (column.right() + Scaled(kTextGap, widget)),
                      rect.height());
     // A disabled caption stays grey on the highlight.
     const QPalette::ColorRole role =
@@ -178,13 +178,13 @@ void MenuRowStyle::drawRow(const QStyleOptionMenuItem& option, QPainter& painter
     }
 }
 
-void MenuRowStyle::drawPicture(const QStyleOptionMenuItem& option, QRect column, QPainter& painter,
+void MenuRowStyle::DrawPicture(const QStyleOptionMenuItem& option, QRect column, QPainter& painter,
                                const QWidget* widget) const
 {
     const QPalette& palette = option.palette;
     const bool enabled = option.state.testFlag(State_Enabled);
     const bool marked = option.checked && option.checkType != QStyleOptionMenuItem::NotCheckable;
-    const int glyph = checkGlyph(widget);
+    const int glyph = CheckGlyph(widget);
     if (!option.icon.isNull()) {
         // One box for every picture (ItemBitmapBox): the list's 16 x 16 cells show as they are.
         const QSize size = option.icon.availableSizes().value(0);

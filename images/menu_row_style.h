@@ -31,16 +31,16 @@ public:
 
     // The image column of a row that the system lays out: as large as the check-mark glyph and
     // at least the list's image size.
-    int imageColumnWidth(const QWidget* widget) const;
-    int checkGlyph(const QWidget* widget) const;
+    int ImageColumnWidth(const QWidget* widget) const;
+    int CheckGlyph(const QWidget* widget) const;
 
 private:
     // A row the toolkit draws; a highlighted disabled one on the highlight too.
-    void drawToolkitRow(const QStyleOptionMenuItem& option, QPainter& painter,
+    void DrawToolkitRow(const QStyleOptionMenuItem& option, QPainter& painter,
                         const QWidget* widget) const;
-    void drawRow(const QStyleOptionMenuItem& option, QPainter& painter,
+    void DrawRow(const QStyleOptionMenuItem& option, QPainter& painter,
                  const QWidget* widget) const;
-    void drawPicture(const QStyleOptionMenuItem& option, QRect column, QPainter& painter,
+    void DrawPicture(const QStyleOptionMenuItem& option, QRect column, QPainter& painter,
                      const QWidget* widget) const;
 
     Drawing drawing_;

@@ -24,7 +24,7 @@ namespace {
     std::exit(1);
 }
 
-QImage loadCell(const QString& dir, int index)
+QImage LoadCell(const QString& dir, int index)
 {
     const QString path = QStringLiteral("%1/%2.xpm").arg(dir).arg(index, 3, 10, QLatin1Char('0'));
     if (!QFile::exists(path))
@@ -35,7 +35,7 @@ QImage loadCell(const QString& dir, int index)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -43,7 +43,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // A 24-bit uncompressed BMP, with the 12-byte core header or the 40-byte info header.
-QByteArray bitmapFile(const QImage& source, bool core)
+QByteArray BitmapFile(const QImage& source, bool core)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int stride = ((image.width() * 24 + 31) / 32) * 4;
@@ -82,7 +82,7 @@ QByteArray bitmapFile(const QImage& source, bool core)
 }
 
 // A round red button with a silver rim and white lettering.
-QImage drawIcon(int size)
+QImage DrawIcon(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -115,7 +115,7 @@ QImage drawIcon(int size)
 }
 
 // An icon file: 32-bit images with their one-bit masks, and the largest as PNG.
-QByteArray iconFile(const QList<QImage>& images, const QByteArray& png256)
+QByteArray IconFile(const QList<QImage>& images, const QByteArray& png256)
 {
     const int count = static_cast<int>(images.size()) + 1;
     QList<QByteArray> entries;
@@ -166,7 +166,7 @@ QByteArray iconFile(const QList<QImage>& images, const QByteArray& png256)
     return out;
 }
 
-QImage contactSheet(const QString& dir, int count)
+QImage ContactSheet(const QString& dir, int count)
 {
     constexpr int kScale = 4, kCell = 16 * kScale, kLabel = 34, kColumns = 8, kGap = 8;
     const int rows = (count + kColumns - 1) / kColumns;
@@ -188,7 +188,7 @@ QImage contactSheet(const QString& dir, int count)
             for (int cx = 0; cx < 16; cx += 2)
                 p.fillRect(cell.x() + cx * kScale, cell.y() + cy * kScale, 2 * kScale, 2 * kScale,
                            ((cx + cy) / 2) % 2 ? QColor(0xC8, 0xC8, 0xC8) : Qt::white);
-        const QImage image = loadCell(dir, i);
+        const QImage image = LoadCell(dir, i);
         if (!image.isNull())
             p.drawImage(cell,
                         image.scaled(kCell, kCell, Qt::IgnoreAspectRatio, Qt::FastTransformation));
@@ -210,37 +210,37 @@ int main(int argc, char** argv)
         images::ImageListStream list;
         const int count = args[3].toInt();
         for (int i = 0; i < count; ++i) {
-            QImage image = loadCell(args[2], i);
+            QImage image = LoadCell(args[2], i);
             if (image.isNull()) {
                 image = QImage(16, 16, QImage::Format_ARGB32);
                 image.fill(Qt::transparent);
             }
             list.images.push_back(image);
         }
-        writeFile(args[1], images::WriteImageListStream(list, args[4].toInt()));
+        WriteFile(args[1], images::WriteImageListStream(list, args[4].toInt()));
     } else if (command == "bitmap" && args.size() == 4) {
         const QImage image(args[2]);
         if (image.isNull())
             fail("cannot read " + args[2]);
-        writeFile(args[3], bitmapFile(image, args[1] == "core"));
+        WriteFile(args[3], BitmapFile(image, args[1] == "core"));
     } else if (command == "icon" && args.size() == 3) {
         QList<QImage> sizes;
         for (int size : {16, 24, 32, 48})
-            sizes.push_back(drawIcon(size));
+            sizes.push_back(DrawIcon(size));
         QByteArray png;
         {
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            drawIcon(256).save(&buffer, "PNG");
+            DrawIcon(256).save(&buffer, "PNG");
         }
-        writeFile(args[1], iconFile(sizes, png));
+        WriteFile(args[1], IconFile(sizes, png));
         // The same pictures for the desktop's icon theme.
         for (const QImage& image : sizes)
             if (!image.save(QStringLiteral("%1/icon-%2.png").arg(args[2]).arg(image.width())))
                 fail("cannot write the icon's PNG files");
-        writeFile(args[2] + QStringLiteral("/icon-256.png"), png);
+        WriteFile(args[2] + QStringLiteral("/icon-256.png"), png);
     } else if (command == "sheet" && args.size() == 4) {
-        if (!contactSheet(args[2], args[3].toInt()).save(args[1], "PNG"))
+        if (!ContactSheet(args[2], args[3].toInt()).save(args[1], "PNG"))
             fail("cannot write " + args[1]);
     } else {
         fail("usage: imagelist OUT DIR COUNT ROOM | bitmap core|info IN OUT | icon OUT.ico PNG_DIR "

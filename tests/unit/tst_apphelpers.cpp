@@ -17,7 +17,7 @@ private slots:
     void titleFromFileName_data();
     void titleFromFileName();
     void scaleForDpi_data();
-    void scaleForDpi();
+    void ScaleForDpi();
     void nearestScreen_data();
     void nearestScreen();
 };
@@ -121,12 +121,12 @@ void TestAppHelpers::scaleForDpi_data()
     QTest::newRow("down to 72") << 313 << 72 << 235;
 }
 
-void TestAppHelpers::scaleForDpi()
+void TestAppHelpers::ScaleForDpi()
 {
     QFETCH(int, value);
     QFETCH(int, dpi);
     QFETCH(int, scaled);
-    QCOMPARE(images::scaleForDpi(value, dpi), scaled);
+    QCOMPARE(images::ScaleForDpi(value, dpi), scaled);
 }
 
 void TestAppHelpers::nearestScreen_data()
