@@ -17,7 +17,7 @@ private slots:
     void titleFromFileName_data();
     void titleFromFileName();
     void scaleForDpi_data();
-    void ScaleForDpi();
+    void scaleForDpi();
     void nearestScreen_data();
     void nearestScreen();
 };
@@ -121,7 +121,7 @@ void TestAppHelpers::scaleForDpi_data()
     QTest::newRow("down to 72") << 313 << 72 << 235;
 }
 
-void TestAppHelpers::ScaleForDpi()
+void TestAppHelpers::scaleForDpi()
 {
     QFETCH(int, value);
     QFETCH(int, dpi);
