@@ -216,7 +216,7 @@ CarriedTexts resourceTexts()
 
 menu::DefinitionFiles resourceFiles()
 {
-    return resourceBytes;
+    return [](const std::string& name) { return resourceBytes(name); };
 }
 
 } // namespace app

@@ -45,11 +45,11 @@ PHASES = [
         "minus": [RESOURCE_FILES],
     },
     {
-        # The window's settings, the 328 records and the image list's component from the tree;
-        # the image list's headers count as pictures.
+        # The window's settings, the 328 records and the image list's component from the tree:
+        # what loadForm does besides reading; the image list's headers count as pictures.
         "phase": "building the model",
-        "functions": [("app::loadFormContents", "all")],
-        "minus": ["images::TImageList::FromStream"],
+        "functions": [("app::loadForm", "all")],
+        "minus": ["menu::ReadDefinition", "menu::ApplyOverlay", "images::TImageList::FromStream"],
     },
     {
         # The bar itself too, as in the reference: its constructor asks the style for icons.
