@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import SYSTEM_PYTHON, AtspiSession  # noqa: E402
 from test_accessibility import shown_name  # noqa: E402
 from test_all_menus import find_record, read_definition, shortcut_text  # noqa: E402
-from xharness import START_TIMEOUT, _stop, poll  # noqa: E402
+from session import START_TIMEOUT, poll, stop_process  # noqa: E402
 
 KEY_GAP = 0.6  # seconds between keys: Orca takes each key and the events it brings in turn
 
@@ -120,7 +120,7 @@ class ScreenReaderTest(unittest.TestCase):
     @staticmethod
     def end_group(orca):
         """Ends Orca and whatever it started in its process group."""
-        _stop(orca)
+        stop_process(orca)
         try:
             os.killpg(orca.pid, signal.SIGKILL)
         except (ProcessLookupError, PermissionError):
