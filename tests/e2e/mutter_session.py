@@ -113,7 +113,7 @@ class MutterSession(Session):
             "--virtual-monitor", f"{MONITOR[0]}x{MONITOR[1]}", "--wayland-display", SOCKET_NAME],
             env)
         self.display = os.path.join(self.compositor_dir, SOCKET_NAME)
-        # A main loop of GLib's delivers the screen cast's signal (save_screenshot).
+        # A main loop of GLib's delivers the screen cast's signal (screenshot).
         self._bus = dbus.bus.BusConnection(self.bus_address, mainloop=DBusGMainLoop())
 
         def ready():
