@@ -100,6 +100,7 @@ class OrcaLog:
         self.said = []  # what Orca said, key echoes left out
         self._queued = self._handled = 0  # object events
         self._keys_begun = self._keys_ended = 0  # key events, presses and releases
+        self._presses = 0  # key presses Orca has handled
         self._closed = False
         self._thread = threading.Thread(target=self._read, daemon=True)
         self._thread.start()
@@ -129,11 +130,13 @@ class OrcaLog:
             self._keys_begun += 1
         elif line.startswith("^^^^^ PROCESS ATSPI_KEY_"):
             self._keys_ended += 1
+            self._presses += line.startswith("^^^^^ PROCESS ATSPI_KEY_PRESSED_EVENT")
         elif (speech := _SPEECH.search(line)) and not speech[1].endswith(" "):
             self.said.append(speech[1])
 
     def _state(self):
-        return (self._queued, self._handled, self._keys_begun, self._keys_ended, len(self.said))
+        return (self._queued, self._handled, self._keys_begun, self._keys_ended, self._presses,
+                len(self.said))
 
     def text(self):
         with self._cond:
@@ -145,13 +148,14 @@ class OrcaLog:
             return self._cond.wait_for(accept, timeout)
 
     def settle(self, keys=0, speech=0):
-        """Waits until Orca has ended `keys` key events (a press and a release for each key),
-        has said `speech` lines (key echoes left out) or been silent QUIET seconds, and then
-        has handled every event it queued and queued no other for SETTLE seconds: what the keys
-        brought is said, and the next key finds Orca idle."""
+        """Waits until Orca has handled `keys` key presses, has said `speech` lines (key echoes
+        left out) or been silent QUIET seconds, and then has handled every event it queued and
+        queued no other for SETTLE seconds: what the keys brought is said, and the next key
+        finds Orca idle. Returns what went wrong, or None. (Presses only: the release of a key
+        that closes a menu does not always reach Orca.)"""
         with self._cond:
-            if not self._cond.wait_for(lambda: self._keys_ended >= 2 * keys, STEP_TIMEOUT):
-                raise AssertionError(f"Orca did not take key {keys} in {STEP_TIMEOUT:.0f} s")
+            if not self._cond.wait_for(lambda: self._presses >= keys, STEP_TIMEOUT):
+                return f"Orca did not take key {keys} within {STEP_TIMEOUT:.0f} s"
             self._cond.wait_for(lambda: len(self.said) >= speech, QUIET)
             deadline = time.monotonic() + STEP_TIMEOUT
             while time.monotonic() < deadline:
@@ -160,8 +164,8 @@ class OrcaLog:
                 changed = self._cond.wait_for(lambda: self._state() != state,
                                               0.1 if busy else SETTLE)
                 if not busy and not changed:
-                    return
-        raise AssertionError(f"Orca was still busy after {STEP_TIMEOUT:.0f} s")
+                    return None
+        return f"Orca was still busy {STEP_TIMEOUT:.0f} s after key {keys}"
 
     def save(self, path):
         with open(path, "w", encoding="utf-8") as out:
@@ -231,26 +235,33 @@ class ScreenReaderTest(unittest.TestCase):
             self.fail(f"Orca did not start ({orca.poll()}):\n"
                       + output.read().decode("utf-8", "replace"))
 
-        session.focus(window)
-        if not log.wait(lambda: "Form32 frame." in log.said, STEP_TIMEOUT):
-            self.fail(f"Orca did not announce the window: it said {log.said}")
-        log.settle()
-        # Each key but Escape moves to a row, of which Orca says a line of its own.
-        spoken = len(log.said)
-        for press, key in enumerate(self.KEYS, 1):
-            session.press_keys("key", key)
-            spoken += key != "Escape"
-            log.settle(keys=press, speech=spoken)
-        orca.terminate()
         try:
-            orca.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            orca.kill()
-            orca.wait()
-        os.makedirs(ARTIFACTS_DIR, exist_ok=True)
-        log.save(os.path.join(ARTIFACTS_DIR, f"orca-{program_name}.log"))
+            session.focus(window)
+            if not log.wait(lambda: "Form32 frame." in log.said, STEP_TIMEOUT):
+                self.fail(f"Orca did not announce the window: it said {log.said}")
+            self.settled(program_name, log, log.settle())
+            # Each key but Escape moves to a row, of which Orca says a line of its own.
+            spoken = len(log.said)
+            for press, key in enumerate(self.KEYS, 1):
+                session.press_keys("key", key)
+                spoken += key != "Escape"
+                self.settled(program_name, log, log.settle(keys=press, speech=spoken))
+        finally:
+            orca.terminate()
+            try:
+                orca.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                orca.kill()
+                orca.wait()
+            os.makedirs(ARTIFACTS_DIR, exist_ok=True)
+            log.save(os.path.join(ARTIFACTS_DIR, f"orca-{program_name}.log"))
         self.assertTrue(program.running(), program.describe())
         return spoken_after_keys(log.text())
+
+    def settled(self, program_name, log, problem):
+        if problem:
+            self.fail(f"{program_name}: {problem}\nKey by key:\n"
+                      + step_table(spoken_after_keys(log.text()), self.expected(), ""))
 
     @staticmethod
     def end_group(orca):
