@@ -1,6 +1,6 @@
-"""An accessibility session for the end-to-end tests: an X session (or, through AtspiBuses, any other)
-plus a private D-Bus session bus and an AT-SPI bus, and a walker that reads a running program's
-accessible tree with pyatspi.
+"""Accessibility for any session of the end-to-end tests (see session.py): with_atspi(XSession),
+with_atspi(SwaySession) or with_atspi(MutterSession) is that session plus a private D-Bus session
+bus and an AT-SPI bus, and a walker that reads a running program's accessible tree with pyatspi.
 
 The walker runs as a separate /usr/bin/python3 process in the session's environment (pyatspi keeps
 global state per process, and a hung D-Bus call then ends with that process, not the test). Every
@@ -13,7 +13,8 @@ import signal
 import subprocess
 import time
 
-from xharness import START_TIMEOUT, XSession, _stop, poll
+from session import START_TIMEOUT, poll, stop_process
+from xharness import XSession
 
 WALK_TIMEOUT = 30.0
 SYSTEM_PYTHON = "/usr/bin/python3"
@@ -94,8 +95,8 @@ else:
 
 
 class AtspiBuses:
-    """Mixed into a session (X or Wayland) that has `env`, `runtime` and `run`: its programs talk
-    to a private session bus with an AT-SPI bus on it."""
+    """Mixed into a session: its programs talk to a private session bus with an AT-SPI bus on
+    it."""
 
     def __init__(self, *args, **kwargs):
         self.bus = None
@@ -165,7 +166,7 @@ class AtspiBuses:
                 os.killpg(self.launcher.pid, signal.SIGKILL)
             except (ProcessLookupError, PermissionError):
                 pass
-        _stop(self.bus)
+        stop_process(self.bus)
         if self.bus is not None and self.bus.stdout:
             self.bus.stdout.close()
 
@@ -196,8 +197,18 @@ class AtspiBuses:
         return self._walker({"pid": program.pid, "do": [list(path), name]})["done"]
 
 
-class AtspiSession(AtspiBuses, XSession):
-    """An XSession with a private session bus and an AT-SPI bus."""
+_WITH_ATSPI = {}
+
+
+def with_atspi(session_class):
+    """The session class whose programs talk to a private session bus with an AT-SPI bus."""
+    if session_class not in _WITH_ATSPI:
+        _WITH_ATSPI[session_class] = type(f"Atspi{session_class.__name__}",
+                                          (AtspiBuses, session_class), {})
+    return _WITH_ATSPI[session_class]
+
+
+AtspiSession = with_atspi(XSession)
 
 
 def wait_tree(session, program, accept, timeout=10.0):

@@ -1,5 +1,5 @@
-"""End-to-end sessions on GNOME's compositor, mutter, run headless, in the spirit of
-wharness.WaylandSession.
+"""The session of the end-to-end tests on GNOME's compositor, mutter, run headless (see
+session.py).
 
 mutter serves Wayland clients on a virtual monitor and is driven through its own D-Bus interfaces,
 on a session bus of its own that only the harness talks to (the programs get the session bus
@@ -12,8 +12,9 @@ their test gives them):
 
 What mutter does not offer a client of its own: a list of windows with their places and app ids
 (that is GNOME Shell's), and keys that reach a window as typed (its RemoteDesktop keyboard drops
-the first keys and does not drive Qt's menu bar). So cases that need these run on sway only.
-Every process started here is stopped by its PID on close, and every wait is bounded.
+the first keys and does not drive Qt's menu bar). MutterSession.CANNOT says so, and the cases
+that need these run on sway and X11 only. Every process started here is stopped by its PID on
+close, and every wait is bounded.
 """
 
 import os
@@ -27,8 +28,8 @@ import dbus.bus
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
 
-import xharness
-from xharness import COMMAND_TIMEOUT, START_TIMEOUT, STEP_TIMEOUT, poll
+from session import (COMMAND_TIMEOUT, START_TIMEOUT, STEP_TIMEOUT, NotSupported, Picture,
+                     Session, poll, program_environment, run_bounded, stop_process)
 
 MONITOR = (1280, 800)
 SOCKET_NAME = "bench-wayland"
@@ -36,8 +37,22 @@ MUTTER = "org.gnome.Mutter"
 XK_ALT_L, XK_F4 = 0xFFE9, 0xFFC1
 
 
-class MutterSession(xharness.ProgramSession):
+class MutterSession(Session):
     """One headless mutter with a virtual monitor of MONITOR logical pixels at scale 1."""
+
+    NAME = "mutter"
+    PLATFORM = "wayland"
+    DISPLAY_VARIABLE = "WAYLAND_DISPLAY"
+    CANNOT = {
+        "list windows": "the list of windows is GNOME Shell's, not mutter's",
+        "type keys": "its RemoteDesktop keyboard drops the first keys and does not drive Qt's "
+                     "menu bar as typed",
+        "move the pointer": "a program gives places from its window's corner, and where the "
+                            "window is only the list of windows would tell",
+        "list open menus": "the list of windows is GNOME Shell's, not mutter's",
+        "run a window manager": "mutter manages the windows itself (its close request is "
+                                "request_close)",
+    }
 
     def __init__(self):
         self.tmp = tempfile.mkdtemp(prefix="bench-mutter-")
@@ -47,13 +62,18 @@ class MutterSession(xharness.ProgramSession):
         for path in (self.compositor_dir, self.runtime, self.home):
             os.mkdir(path, 0o700)
         self.services = []  # (name, process), stopped newest first
+        self.mutter = None
         self.programs = []
         self.env = None
         self._bus = None
         self._keyboard = None
         try:
             self._start_compositor()
-            self.env = self._environment()
+            self.env = program_environment(
+                WAYLAND_DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime,
+                XDG_CONFIG_HOME=os.path.join(self.home, ".config"), XDG_SESSION_TYPE="wayland",
+                XDG_CURRENT_DESKTOP="GNOME", HOME=self.home, QT_QPA_PLATFORM="wayland",
+                DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(self.runtime, "no-bus"))
         except BaseException:
             self.close()
             raise
@@ -92,14 +112,14 @@ class MutterSession(xharness.ProgramSession):
             "mutter", "--headless", "--wayland", "--no-x11",
             "--virtual-monitor", f"{MONITOR[0]}x{MONITOR[1]}", "--wayland-display", SOCKET_NAME],
             env)
-        self.socket = os.path.join(self.compositor_dir, SOCKET_NAME)
-        # A main loop of GLib's delivers the screen cast's signal (save_screenshot).
+        self.display = os.path.join(self.compositor_dir, SOCKET_NAME)
+        # A main loop of GLib's delivers the screen cast's signal (screenshot).
         self._bus = dbus.bus.BusConnection(self.bus_address, mainloop=DBusGMainLoop())
 
         def ready():
             if self.mutter.poll() is not None:
                 raise AssertionError("mutter ended at start-up:\n" + self.compositor_log())
-            return (os.path.exists(self.socket)
+            return (os.path.exists(self.display)
                     and self._bus.name_has_owner(MUTTER + ".RemoteDesktop")
                     and self._bus.name_has_owner(MUTTER + ".ScreenCast"))
         poll(ready, START_TIMEOUT, "mutter's Wayland socket and D-Bus interfaces")
@@ -108,31 +128,19 @@ class MutterSession(xharness.ProgramSession):
         with open(os.path.join(self.tmp, "mutter.log"), "rb") as log:
             return log.read().decode("utf-8", "replace")[-4000:]
 
-    def _environment(self):
-        env = {key: value for key, value in os.environ.items()
-               if not key.startswith(("QT_", "XDG_", "WAYLAND_", "DBUS_", "GDK_", "SESSION_"))
-               and key not in ("DISPLAY", "XAUTHORITY", "DESKTOP_SESSION", "LANGUAGE")}
-        env.update({
-            "WAYLAND_DISPLAY": self.socket,
-            "XDG_RUNTIME_DIR": self.runtime,
-            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-            "XDG_SESSION_TYPE": "wayland",
-            "XDG_CURRENT_DESKTOP": "GNOME",
-            "HOME": self.home,
-            "QT_QPA_PLATFORM": "wayland",
-            "GSETTINGS_BACKEND": "memory",
-            "LC_ALL": "C.UTF-8",
-            "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.runtime, "no-bus"),
-        })
-        return env
-
-    def kill_compositor(self):
-        """Ends mutter at once, as a crash would."""
+    def kill_server(self):
         self.mutter.send_signal(signal.SIGKILL)
         self.mutter.wait(timeout=STEP_TIMEOUT)
 
-    def close(self):
-        reports = self.stop_programs()
+    def stop_server(self):
+        self.mutter.send_signal(signal.SIGSTOP)
+
+    def resume_server(self):
+        self.mutter.send_signal(signal.SIGCONT)
+
+    def stop_services(self):
+        if self.mutter is not None and self.mutter.poll() is None:
+            self.mutter.send_signal(signal.SIGCONT)  # a test may have left it stopped
         if self._keyboard is not None:
             try:
                 self._keyboard.Stop()
@@ -143,22 +151,9 @@ class MutterSession(xharness.ProgramSession):
             self._bus.close()
             self._bus = None
         for _, process in reversed(self.services):
-            xharness._stop(process)
+            stop_process(process)
         self.services = []
         shutil.rmtree(self.tmp, ignore_errors=True)
-        if reports:
-            raise AssertionError("sanitizer report from " + "\n\n".join(reports))
-
-    def run(self, argv, check=True, timeout=COMMAND_TIMEOUT):
-        """Runs a client with the programs' environment; bounded by `timeout`."""
-        try:
-            result = subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError(f"{' '.join(argv)} did not finish in {timeout:.0f} s") from None
-        if check and result.returncode != 0:
-            raise AssertionError(f"{' '.join(argv)} failed ({result.returncode}): "
-                                 + result.stderr.decode(errors="replace"))
-        return result
 
     # Close requests.
 
@@ -174,9 +169,12 @@ class MutterSession(xharness.ProgramSession):
             self._keyboard.Start()
         return self._keyboard
 
-    def request_close(self):
+    def request_close(self, window):
         """mutter's close request (xdg_toplevel.close) to the window that has the keyboard
-        focus: Alt+F4, which mutter takes as its own shortcut."""
+        focus: Alt+F4, which mutter takes as its own shortcut. mutter lists no windows, so
+        `window` is None."""
+        if window is not None:
+            raise NotSupported(self, "list windows")
         keyboard = self._remote_keyboard()
         for keysym, pressed in ((XK_ALT_L, True), (XK_F4, True), (XK_F4, False),
                                 (XK_ALT_L, False)):
@@ -184,8 +182,14 @@ class MutterSession(xharness.ProgramSession):
 
     # Screenshots.
 
-    def save_screenshot(self, path):
-        """A PNG of the whole monitor, as mutter composes it."""
+    def screenshot(self, path, rect=None):
+        """A PNG of the whole monitor as mutter composes it, or of a rectangle of it."""
+        if rect is not None:
+            whole = self.screenshot(os.path.join(self.tmp, "monitor.png"))
+            x, y, w, h = rect
+            run_bounded(["convert", whole, "-crop", f"{w}x{h}+{x}+{y}", "+repage", path],
+                        self.env)
+            return path
         cast = dbus.Interface(self._bus.get_object(MUTTER + ".ScreenCast",
                                                    "/org/gnome/Mutter/ScreenCast"),
                               MUTTER + ".ScreenCast")
@@ -226,3 +230,8 @@ class MutterSession(xharness.ProgramSession):
             match.remove()
             session.Stop()
         return path
+
+    def grab(self, rect=None):
+        shot = self.screenshot(os.path.join(self.tmp, "grab.png"), rect)
+        return Picture.from_ppm(run_bounded(["convert", shot, "-depth", "8", "ppm:-"],
+                                            self.env).stdout)

@@ -4,7 +4,12 @@ A walker reads the whole accessible tree of the menu bar (closed menus included)
 row of every menu is compared with what the definition says: its name (the caption as shown: the
 label before the tab, "&&" read as "&", the access key marker dropped), its role, its enabled and
 checked states and its key binding in the standard form "<access key>;<path>;<accelerator>"
-(";;<Control>s" for Save, "a;;" for About...). Hidden records must be absent. Then the Language group is driven through AT-SPI actions.
+(";;<Control>s" for Save, "a;;" for About...). Hidden records must be absent. Then the Language
+group is driven through AT-SPI actions.
+
+The cases are written once, in AccessibilityCases; this file runs them on Xvfb for both programs
+(and the Language group on the probe), and test_wayland runs them for the probe on sway and on
+mutter.
 """
 
 import os
@@ -13,8 +18,9 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_session import AtspiSession, wait_tree  # noqa: E402
+from atspi_session import wait_tree, with_atspi  # noqa: E402
 from test_all_menus import find_record, read_definition  # noqa: E402
+from xharness import XSession  # noqa: E402
 
 
 def shown_children(record):
@@ -150,17 +156,24 @@ class ExpectedValuesTest(unittest.TestCase):
         self.assertTrue(all(seen.values()), seen)
 
 
-class AccessibilityTest(unittest.TestCase):
+class AccessibilityCases:
+    """One session of SESSION with AT-SPI buses (see atspi_session.with_atspi) and one program,
+    `program_name`, for all the cases of the class: the cases read the tree and leave the
+    Language group as they found it."""
     maxDiff = None
+    SESSION = None
     program_name = None
 
     @classmethod
     def setUpClass(cls):
         cls.menu = read_definition()
-        cls.session = AtspiSession()
+        cls.session = with_atspi(cls.SESSION)()
         try:
             cls.program = cls.session.start(cls.program_name)
-            cls.session.wait_window("^Form32$", program=cls.program)
+            if cls.session.supports("list windows"):
+                cls.session.wait_window("^Form32$", program=cls.program)
+            else:
+                cls.program.wait_ready()  # the probe's report: its window is shown
         except BaseException:
             cls.session.close()
             raise
@@ -197,8 +210,8 @@ class AccessibilityTest(unittest.TestCase):
             elif not child.is_line and row["children"] and "name" in keys:
                 problems.append(f"{where}/{child.name}: a plain entry with children")
 
-    def check_tree(self, keys):
-        tree = self.session.menu_tree(self.program)
+    def check_tree(self, keys, tree=None):
+        tree = tree or self.session.menu_tree(self.program)
         self.assertEqual(tree["role"], "menu bar")
         if "states" in keys and not self.any_state(tree, "checkable"):
             # Qt 6.4's AT-SPI bridge drops the checkable state whatever the row says; the
@@ -209,8 +222,13 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual(problems, [], "\n".join(problems))
 
     def test_every_row_shows_its_name_states_and_key(self):
-        # Name, enabled, checked and key binding of every shown row, and no other rows.
-        self.check_tree(("name", "enabled", "checked", "key"))
+        # The bar's nine titles, then name, enabled, checked and key binding of every shown row,
+        # and no other rows.
+        tree = self.session.menu_tree(self.program)
+        self.assertEqual([title["name"] for title in tree["children"]],
+                         [shown_name(r.caption) for r in self.menu.children if r.visible])
+        self.assertEqual(len(tree["children"]), 9)
+        self.check_tree(("name", "enabled", "checked", "key"), tree)
 
     def test_every_row_has_its_role_and_checked_rows_are_checkable(self):
         # Separators as separators, entries that open a menu (the bar's titles too) as menus,
@@ -278,16 +296,19 @@ class AccessibilityTest(unittest.TestCase):
             self.assertTrue(self.program.running(), self.program.describe())
 
 
-class IconbenchAccessibilityTest(AccessibilityTest):
+class IconbenchAccessibilityTest(AccessibilityCases, unittest.TestCase):
+    SESSION = XSession
     program_name = "iconbench"
 
 
-class PlainbenchAccessibilityTest(AccessibilityTest):
+class PlainbenchAccessibilityTest(AccessibilityCases, unittest.TestCase):
+    SESSION = XSession
     program_name = "plainbench"
 
 
-class ProbeLanguageTest(AccessibilityTest):
+class ProbeLanguageTest(AccessibilityCases, unittest.TestCase):
     """The Language group once more, on the probe build, whose output shows the model's view."""
+    SESSION = XSession
     program_name = PROBE
     test_every_row_shows_its_name_states_and_key = None
     test_every_row_has_its_role_and_checked_rows_are_checkable = None

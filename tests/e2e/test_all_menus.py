@@ -20,7 +20,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xharness import ARTIFACTS_DIR, STEP_TIMEOUT, XSession, poll, union  # noqa: E402
+from session import ARTIFACTS_DIR, STEP_TIMEOUT, poll, union  # noqa: E402
+from xharness import XSession  # noqa: E402
 
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DEFINITION = os.path.join(SOURCE_DIR, "menu", "form32.dfm")

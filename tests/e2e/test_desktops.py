@@ -25,8 +25,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import SYSTEM_PYTHON, AtspiSession  # noqa: E402
 from test_all_menus import BAR_TITLES, find_record, read_definition  # noqa: E402
 from test_accessibility import shown_name  # noqa: E402
-from xharness import (ARTIFACTS_DIR, EXIT_TIMEOUT, STEP_TIMEOUT, SilentSocket, XSession,  # noqa: E402
-                      poll)
+from session import ARTIFACTS_DIR, EXIT_TIMEOUT, STEP_TIMEOUT, poll  # noqa: E402
+from xharness import SilentSocket, XSession  # noqa: E402
 
 REGISTRAR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "appmenu_registrar.py")
 DESIGN_CLIENT = (781, 313)

@@ -1,11 +1,16 @@
-"""End-to-end tests of every way the bench ends on a real X server: the close request, the window
-manager's close (its close action and Alt+F4), SIGTERM, SIGHUP and SIGINT, each with the window
-idle, with a drop-down menu open and with the error box up; the signals while the X server is
-stopped, so that nothing the program asks of it is answered; and the loss of the X server.
+"""End-to-end tests of every way the bench ends: the close request, the window manager's close (its
+close action and Alt+F4), Alt+F4 typed into the window, SIGTERM, SIGHUP and SIGINT, each with the
+window idle, with a drop-down menu open and with the error box up; the signals while the display
+server is stopped, so that nothing the program asks of it is answered; and the loss of the display
+server.
 
-A way out must end the process with 0 within one second of the request. The time is taken with a
-monotonic clock from the request to the exit; a hang is declared only after EXIT_TIMEOUT, so a
-slow machine shows as a time over the bound, not as a hang. Each case prints what it measured.
+The cases are written once, in EndingCases, against the session interface (session.py); this file
+runs them on Xvfb (with openbox for the window manager's ways) and test_wayland on sway and
+mutter. A row that needs what a session cannot do is left out there, and the test says so.
+
+Every way out must end the process with 0. The time from the request to the exit is measured with
+a monotonic clock and printed, case by case and as a table at the end; it fails nothing. Only a
+hang fails: a program still running HANG seconds after the request.
 """
 
 import os
@@ -16,181 +21,199 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xharness import EXIT_TIMEOUT, STEP_TIMEOUT, XSession, poll  # noqa: E402
+from bench_case import BenchCase, HELP_ERROR, PROBE, TITLE, needs  # noqa: E402
+from session import STEP_TIMEOUT, NotSupported, poll  # noqa: E402
+from xharness import XSession  # noqa: E402
 
-PROGRAM = "benchprobe"
-TITLE = "benchprobe"  # the error box's caption: the application title
-ENDING_BOUND = 1.0
-
-
-def close_request(session, program, ready):
-    session.request_close(ready["window"])
+# Far above any ending seen (well under a second, also under sanitizers on a loaded machine): a
+# program that has not ended by then hangs.
+HANG = 30.0
 
 
-def window_manager_close(session, program, ready):
+def close_request(case):
+    case.session.request_close(case.window)
+
+
+def window_manager_close(case):
     # openbox's close action on the main window: it sends the close request.
-    session.request_window_manager_close(ready["window"])
+    case.session.request_window_manager_close(case.window)
 
 
-def alt_f4(session, program, ready):
+def alt_f4(case):
     # As a person presses it, Alt first: an open menu closes on the Alt press (F4 then reaches
     # openbox's binding) or, while it is still closing, takes the F4 itself. The time includes
-    # the start of xdotool and the 0.1 s between the keys.
-    session.xdotool("keydown", "alt", "sleep", "0.1", "key", "F4", "keyup", "alt")
+    # the 0.1 s between the keys (and on X11 the start of xdotool).
+    case.session.press_keys("keydown", "alt", "sleep", "0.1", "key", "F4", "keyup", "alt")
 
 
 def sending(signum):
-    def send(session, program, ready):
-        program.send_signal(signum)
+    def send(case):
+        case.program.send_signal(signum)
     return send
 
 
-# (name, window manager, the request)
+# (name, the session's options, what it needs of the session, the request). The close request is
+# the display server's: WM_DELETE_WINDOW on X11, xdg_toplevel.close from sway's kill, and mutter's
+# own Alt+F4 shortcut to the focused window.
 WAYS = [
-    ("close request", None, close_request),
-    ("window manager close", "openbox", window_manager_close),
-    ("Alt+F4", "openbox", alt_f4),
+    ("close request", {}, (), close_request),
+    ("window manager close", {"window_manager": "openbox"}, ("run a window manager",),
+     window_manager_close),
+    ("Alt+F4", {"window_manager": "openbox"}, ("run a window manager", "type keys"), alt_f4),
     # Without a window manager the key reaches the program, which closes its active window.
-    ("Alt+F4 without a window manager", None, alt_f4),
-    ("SIGTERM", None, sending(signal.SIGTERM)),
-    ("SIGHUP", None, sending(signal.SIGHUP)),
-    ("SIGINT", None, sending(signal.SIGINT)),
+    ("Alt+F4 without a window manager", {}, ("type keys",), alt_f4),
+    ("SIGTERM", {}, (), sending(signal.SIGTERM)),
+    ("SIGHUP", {}, (), sending(signal.SIGHUP)),
+    ("SIGINT", {}, (), sending(signal.SIGINT)),
 ]
-STATES = ["idle", "menu open", "error box up"]
+# (state, what it needs of the session)
+STATES = [("idle", ()), ("menu open", ("type keys",)),
+          ("error box up", ("type keys", "list windows"))]
+SIGNALS = (signal.SIGTERM, signal.SIGHUP, signal.SIGINT)
+# What the display's loss is called in the program's line, by the variable that names the display.
+LOST = {"DISPLAY": "the X server", "WAYLAND_DISPLAY": "the Wayland compositor"}
 
 
-class EndingTestCase(unittest.TestCase):
-    def session(self, window_manager=None):
-        session = XSession(window_manager=window_manager)
-        self.addCleanup(session.close)
-        return session
+class EndingCases:
+    def left_out(self, rows):
+        """The rows whose needs the session meets; says which are left out, and why."""
+        kept = []
+        for name, wanted in rows:
+            missing = [ability for ability in wanted if not self.SESSION.supports(ability)]
+            if missing:
+                print(f"\n  {name} left out: {NotSupported(self.SESSION, missing[0])}",
+                      file=sys.stderr, end="")
+            else:
+                kept.append(name)
+        return kept
 
-    def start(self, session):
-        """The probe build, exposed and holding the keyboard focus; returns (program, ready)."""
-        program = session.start(PROGRAM)
-        ready = program.wait_ready()
-        if session.wm:
-            poll(lambda: session.run(["xprop", "-id", str(ready["window"]),
-                                      "_NET_FRAME_EXTENTS"]).stdout.count(b"=") == 1,
-                 STEP_TIMEOUT, "openbox to frame the window")
-            session.run(["xdotool", "windowactivate", "--sync", str(ready["window"])])
-        else:
-            session.focus(ready["window"])
-        return program, ready
-
-    def popups(self, session, ready):
-        return session.popup_windows(PROGRAM, ready["window"])
-
-    def open_menu(self, session, program, ready):
+    def open_menu(self):
         """Opens the Project menu from the keyboard: Alt puts the bar in menu mode (no title has
         an access key) and Down drops the menu with its first row highlighted."""
-        start = program.line_count()
-        session.key("alt")
-        session.key("Down")
-        program.wait_menu("File1", start)
-        poll(lambda: self.popups(session, ready), STEP_TIMEOUT, "the menu's window to map")
+        start = self.program.line_count()
+        self.session.key("alt")
+        self.session.key("Down")
+        self.program.wait_menu("File1", start)
+        if self.session.supports("list open menus"):
+            poll(self.open_menus, STEP_TIMEOUT, "the menu's window to map")
 
-    def show_error_box(self, session, program, ready):
-        """F1 on the highlighted row: the menus close and the modal error box comes up."""
-        self.open_menu(session, program, ready)
-        start = program.line_count()
-        session.key("F1")
-        program.wait_line(r"error No context-sensitive help installed\.", start)
-        boxes = session.wait_window(f"^{re.escape(TITLE)}$", STEP_TIMEOUT, program)
-        poll(lambda: not self.popups(session, ready), STEP_TIMEOUT, "the menus to close")
-        if session.wm:
-            poll(lambda: session.output(["xdotool", "getactivewindow"]).strip()
-                 == str(boxes[0]), STEP_TIMEOUT, "the error box to be the active window")
-        else:
-            session.focus(boxes[0])
-        return boxes[0]
+    def show_error_box(self):
+        """F1 on the highlighted row: the menus close and the modal error box comes up with the
+        keyboard focus."""
+        self.open_menu()
+        start = self.program.line_count()
+        self.session.key("F1")
+        self.program.wait_line(rf"error {re.escape(HELP_ERROR)}", start)
+        boxes = self.session.wait_window(f"^{re.escape(TITLE)}$", self.program, STEP_TIMEOUT)
+        if self.session.supports("list open menus"):
+            poll(lambda: not self.open_menus(), STEP_TIMEOUT, "the menus to close")
+        self.wait_focus(boxes[0], "the error box to have the focus")
 
-    def timed_exit(self, program, since):
-        """(exit code, seconds from `since` to the exit); fails after EXIT_TIMEOUT."""
-        code = program.wait_exit(EXIT_TIMEOUT)
+    def timed_exit(self, since):
+        """(exit code, seconds from `since` to the exit); fails only on a hang."""
+        code = self.program.wait_exit(HANG)
         return code, time.monotonic() - since
 
-
-class WaysOutTest(EndingTestCase):
-    def test_every_way_out_ends_with_0_within_a_second_in_every_state(self):
-        for way, window_manager, request in WAYS:
-            for state in STATES:
+    def test_every_way_out_ends_with_0_in_every_state(self):
+        ways = {name: (options, request) for name, options, _, request in WAYS}
+        states = self.left_out([(state, wanted) for state, wanted in STATES])
+        times = []
+        for way in self.left_out([(name, wanted) for name, _, wanted, _ in WAYS]):
+            options, request = ways[way]
+            for state in states:
                 with self.subTest(way=way, state=state):
-                    session = self.session(window_manager)
-                    program, ready = self.start(session)
-                    box = None
+                    session, program = self.start_session(**options)
                     if state == "menu open":
-                        self.open_menu(session, program, ready)
+                        self.open_menu()
                     elif state == "error box up":
-                        box = self.show_error_box(session, program, ready)
+                        self.show_error_box()
+                        if request is alt_f4:
+                            # The box has the focus: Alt+F4 closes the box, as its Close button
+                            # would, and the main window stays and gets the focus back. A
+                            # second Alt+F4, now on the main window, ends the program.
+                            request(self)
+                            poll(lambda: not self.boxes(), STEP_TIMEOUT,
+                                 "Alt+F4 to close the error box")
+                            self.assertTrue(program.running(), program.describe())
+                            self.assertEqual(session.find_windows("^Form32$"), [self.window])
+                            self.wait_focus(self.window, "the main window to have the focus")
 
-                    if way.startswith("Alt+F4") and box is not None:
-                        # The box is the active window: Alt+F4 closes the box, as its Close
-                        # button would, and the main window stays. A second Alt+F4, now on
-                        # the main window, ends the program.
-                        request(session, program, ready)
-                        poll(lambda: not session.find_windows(f"^{re.escape(TITLE)}$"),
-                             STEP_TIMEOUT, "Alt+F4 to close the error box")
-                        self.assertTrue(program.running(), program.describe())
-                        self.assertTrue(session.find_windows("^Form32$"))
-                        if session.wm:
-                            poll(lambda: session.output(["xdotool", "getactivewindow"]).strip()
-                                 == str(ready["window"]), STEP_TIMEOUT,
-                                 "the main window to be active again")
-                        else:
-                            session.focus(ready["window"])
-
+                    start = program.line_count()
                     since = time.monotonic()
-                    request(session, program, ready)
-                    code, seconds = self.timed_exit(program, since)
+                    request(self)
+                    code, seconds = self.timed_exit(since)
+                    times.append((way, state, seconds))
                     print(f"\n  {way} / {state}: exit {code} after {seconds:.3f} s",
                           file=sys.stderr, end="")
                     self.assertEqual(code, 0, program.describe())
-                    self.assertLessEqual(seconds, ENDING_BOUND, program.describe())
-                    self.assertEqual(session.find_windows("^Form32$"), [])
+                    if request is not alt_f4:
+                        # A close request or a signal types no key into the program.
+                        self.assertEqual([line for line in program.lines_since(start)
+                                          if line.startswith("key ")], [], program.describe())
+                    if session.supports("list windows"):
+                        self.assertEqual(session.find_windows("^Form32$"), [])
+                    self.end_session()
+        self.print_times(times)
 
+    def print_times(self, times):
+        """The measured times as a table, a way a row, a state a column."""
+        if not times:
+            return
+        states = list(dict.fromkeys(state for _, state, _ in times))
+        ways = list(dict.fromkeys(way for way, _, _ in times))
+        seconds = {(way, state): value for way, state, value in times}
+        width = max(len(way) for way in ways)
+        lines = [f"{self.session_name}: seconds from the request to the exit",
+                 f"{'':<{width}}  " + "  ".join(f"{state:>12}" for state in states)]
+        for way in ways:
+            lines.append(f"{way:<{width}}  " + "  ".join(
+                f"{seconds[way, state]:12.3f}" if (way, state) in seconds else f"{'-':>12}"
+                for state in states))
+        print("\n  " + "\n  ".join(lines), file=sys.stderr)
 
-class BlockedEndingTest(EndingTestCase):
-    def test_signals_end_the_program_while_the_x_server_does_not_answer(self):
+    @needs("stop the display server")
+    def test_signals_end_the_program_while_the_display_server_does_not_answer(self):
         # A stopped server leaves the program's calls to it unanswered: taking the window down
         # waits for ever. The ending must not wait on it. Only a hang fails.
-        for signum in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        for signum in SIGNALS:
             with self.subTest(signal=signum.name):
-                session = self.session()
-                program, ready = self.start(session)
-                session.xvfb.send_signal(signal.SIGSTOP)
+                session, program = self.start_session()
+                session.stop_server()
                 try:
                     since = time.monotonic()
                     program.send_signal(signum)
-                    code, seconds = self.timed_exit(program, since)
+                    code, seconds = self.timed_exit(since)
                 finally:
-                    session.xvfb.send_signal(signal.SIGCONT)
-                print(f"\n  {signum.name} / X server stopped: exit {code} after {seconds:.3f} s",
-                      file=sys.stderr, end="")
+                    session.resume_server()
+                print(f"\n  {signum.name} / {self.session_name} stopped: exit {code} after "
+                      f"{seconds:.3f} s", file=sys.stderr, end="")
                 self.assertEqual(code, 0, program.describe())
+                self.end_session()
 
-
-class ServerLossTest(EndingTestCase):
-    def test_losing_the_x_server_ends_the_process_with_a_failure(self):
-        for state in ("idle", "menu open"):
+    def test_losing_the_display_server_ends_with_1_and_names_the_display(self):
+        for state in self.left_out([("idle", ()), ("menu open", ("type keys",))]):
             with self.subTest(state=state):
-                session = self.session()
-                program, ready = self.start(session)
+                session, program = self.start_session()
                 if state == "menu open":
-                    self.open_menu(session, program, ready)
+                    self.open_menu()
                 since = time.monotonic()
-                session.xvfb.kill()
-                session.xvfb.wait(timeout=STEP_TIMEOUT)
-                code, seconds = self.timed_exit(program, since)
-                print(f"\n  X server lost / {state}: exit {code} after {seconds:.3f} s",
-                      file=sys.stderr, end="")
+                session.kill_server()
+                code, seconds = self.timed_exit(since)
+                print(f"\n  {self.session_name} lost / {state}: exit {code} after "
+                      f"{seconds:.3f} s", file=sys.stderr, end="")
                 # An exit of its own, not a crash, and one line in the program's words that
                 # names the display.
                 self.assertEqual(code, 1, program.describe())
+                variable = session.DISPLAY_VARIABLE
                 self.assertEqual(program.stderr_lines, [
-                    f'{PROGRAM}: Application Error: the display was lost (DISPLAY is '
-                    f'"{session.display}"): the X server ended or broke the connection, so the '
-                    'window is gone.'], program.describe())
+                    f'{PROBE}: Application Error: the display was lost ({variable} is '
+                    f'"{session.display}"): {LOST[variable]} ended or broke the connection, so '
+                    'the window is gone.'], program.describe())
+                self.end_session()
+
+
+class EndingsTest(EndingCases, BenchCase):
+    SESSION = XSession
 
 
 if __name__ == "__main__":

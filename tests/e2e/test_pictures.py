@@ -18,7 +18,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_all_menus import read_definition, shown_children  # noqa: E402
-from xharness import ARTIFACTS_DIR, STEP_TIMEOUT, XSession, poll  # noqa: E402
+from session import ARTIFACTS_DIR, STEP_TIMEOUT, poll  # noqa: E402
+from xharness import XSession  # noqa: E402
 
 PROGRAMS = ("iconbench", "plainbench")
 BAR_TITLES = ["File1", "RecordMenu", "VariableMenu", "CodeMenu", "GridMenu", "EditMenu",

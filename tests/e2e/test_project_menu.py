@@ -1,5 +1,10 @@
-"""End-to-end tests of the Project menu driven with the real mouse: the Language submenu's radio
-entries take and drop their mark, in the menu's state and on the screen."""
+"""End-to-end tests of the Project menu driven with the real mouse: a click on a row chooses it
+and closes the menus, and the Language submenu's radio entries take and drop their mark, in the
+menu's state and on the screen.
+
+ChoosingWithThePointerCases is written against the session interface (session.py); this file runs
+it on Xvfb and test_wayland on sway. The marks on the screen are checked here, on X11.
+"""
 
 import os
 import re
@@ -7,9 +12,52 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xharness import ARTIFACTS_DIR, XSession, union  # noqa: E402
+from bench_case import CTRL, BenchCase, needs  # noqa: E402
+from session import ARTIFACTS_DIR, STEP_TIMEOUT, poll, union  # noqa: E402
+from xharness import XSession  # noqa: E402
 
 LANGUAGES = ("English1", "French1", "Spanish1", "Polish1")
+
+
+class ChoosingWithThePointerCases:
+    @needs("move the pointer", "type keys")
+    def test_a_click_on_a_row_chooses_it_and_closes_the_menus(self):
+        session, program = self.start_session()
+
+        def menus_closed():
+            if session.supports("list open menus"):
+                poll(lambda: not self.open_menus(), STEP_TIMEOUT, "the menus to close")
+
+        # A radio row takes its mark and drops it when chosen again. Each choice closes the
+        # menus: the next click on the title opens Project afresh instead of closing it.
+        for checked in (True, False):
+            with self.subTest(row="French1", checked=checked):
+                rows = self.open_path("File1", "LanguageMnu")
+                self.assertEqual(rows["French1"].checked, not checked)
+                start = self.choose(rows, "French1")
+                program.wait_line(rf"row French1 checked={int(checked)}", start)
+                menus_closed()
+                lines = program.lines_since(start)
+                self.assertEqual([l for l in lines if re.fullmatch(r"row \S+ checked=1", l)],
+                                 ["row French1 checked=1"] if checked else [], lines)
+
+        # A plain row is chosen once and changes no row; then Ctrl+S reaches the window, not a
+        # menu left open.
+        with self.subTest(row="Save1"):
+            rows = self.open_path("File1")
+            self.assertEqual(rows["Save1"].text, "Save\\tCtrl+S")
+            start = self.choose(rows, "Save1")
+            menus_closed()
+            report, _, _ = self.press("key", "ctrl+s", code=CTRL | ord("S"))
+            self.assertEqual(report, f"key {CTRL | ord('S')} consumed=1")
+            lines = program.lines_since(start)
+            self.assertEqual([l for l in lines if l.startswith("chosen ")
+                              or re.fullmatch(r"row \S+ checked=[01]", l)],
+                             ["chosen Save1", "chosen File1", "chosen Save1"], lines)
+
+
+class ChoosingWithThePointerTest(ChoosingWithThePointerCases, BenchCase):
+    SESSION = XSession
 
 
 class LanguageByMouseTest(unittest.TestCase):

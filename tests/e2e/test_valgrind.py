@@ -8,7 +8,8 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xharness import ARTIFACTS_DIR, BUILD_DIR, XSession  # noqa: E402
+from session import ARTIFACTS_DIR, BUILD_DIR  # noqa: E402
+from xharness import XSession  # noqa: E402
 
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # Leaks inside Qt's own code that a call of ours happens to start, each with its reason.

@@ -1,10 +1,9 @@
-"""A small harness for end-to-end tests of the bench programs on a real X server.
+"""The X11 session of the end-to-end tests (see session.py): an Xvfb of its own.
 
 Each XSession starts its own Xvfb (a free display picked with -displayfd), gives its programs a
-private XDG_RUNTIME_DIR and HOME, optionally runs a window manager, and on close stops only the
-processes that it started, by PID. Every wait is bounded: a test that goes wrong fails with the
-output seen so far instead of hanging. A sanitizer report that a program wrote on stderr fails the
-test when its session closes, whatever the program's exit code.
+private XDG_RUNTIME_DIR and HOME, optionally runs a window manager (openbox), and on close stops
+only the processes that it started, by PID. Windows are X window ids, found with xdotool; keys and
+the pointer go through XTEST with xdotool; screenshots come from ImageMagick's import.
 """
 
 import ctypes
@@ -13,220 +12,15 @@ import os
 import re
 import select
 import shutil
+import signal
 import socket
 import subprocess
 import tempfile
 import threading
 import time
 
-BUILD_DIR = os.environ.get("BENCH_BUILD_DIR") or os.path.abspath(
-    os.path.join(os.path.dirname(__file__), "..", "..", "build"))
-ARTIFACTS_DIR = os.environ.get("BENCH_ARTIFACTS_DIR") or os.path.join(BUILD_DIR, "artifacts")
-
-# Generous bounds: CI machines can be slow, and nothing waits longer than it has to.
-START_TIMEOUT = 20.0
-STEP_TIMEOUT = 10.0
-EXIT_TIMEOUT = 10.0
-COMMAND_TIMEOUT = 20.0
-# A sanitized program checks for leaks after SIGTERM before it ends.
-STOP_GRACE = 10.0
-
-# The first line of an AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer report.
-_SANITIZER_REPORT = re.compile(r"==\d+==ERROR: (Address|Leak)Sanitizer|: runtime error: ")
-
-
-def program_path(name):
-    path = os.path.join(BUILD_DIR, name)
-    if not os.access(path, os.X_OK):
-        raise AssertionError(f"{path} is not built (BENCH_BUILD_DIR={BUILD_DIR})")
-    return path
-
-
-def poll(probe, timeout, what, interval=0.05):
-    """Calls probe() until it returns something truthy; fails after `timeout` seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(interval)
-
-
-def _stop(process, grace=5.0):
-    """Ends one process that this harness started, by its PID, and reaps it."""
-    if process is None or process.poll() is not None:
-        return
-    try:
-        process.terminate()
-        process.wait(timeout=grace)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait(timeout=grace)
-    except ProcessLookupError:
-        pass
-
-
-class Row:
-    """One row of a shown menu as the probe reports it (global coordinates)."""
-
-    def __init__(self, name, x, y, w, h, checked, enabled, text):
-        self.name, self.text = name, text
-        self.x, self.y, self.w, self.h = x, y, w, h
-        self.checked, self.enabled = checked, enabled
-
-    @property
-    def center(self):
-        return (self.x + self.w // 2, self.y + self.h // 2)
-
-    @property
-    def rect(self):
-        return (self.x, self.y, self.w, self.h)
-
-    def __repr__(self):
-        return (f"Row({self.name} {self.rect} checked={int(self.checked)} "
-                f"enabled={int(self.enabled)} text={self.text!r})")
-
-
-_ROW = re.compile(r"^row (\S+) (-?\d+) (-?\d+) (\d+) (\d+) checked=([01]) enabled=([01]) text=(.*)$")
-
-
-class Program:
-    """A bench program running on the session's display, its output read line by line."""
-
-    def __init__(self, session, name, wrapper=()):
-        self.name = name
-        self._cond = threading.Condition()
-        self.stdout_lines = []
-        self.stderr_lines = []
-        self.process = subprocess.Popen(
-            [*wrapper, program_path(name)], env=session.env, cwd=session.home,
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.pid = self.process.pid
-        self._readers = [
-            threading.Thread(target=self._read, args=(self.process.stdout, self.stdout_lines),
-                             daemon=True),
-            threading.Thread(target=self._read, args=(self.process.stderr, self.stderr_lines),
-                             daemon=True),
-        ]
-        for reader in self._readers:
-            reader.start()
-
-    def _read(self, stream, into):
-        for raw in iter(stream.readline, b""):
-            with self._cond:
-                into.append(raw.decode("utf-8", "replace").rstrip("\n"))
-                self._cond.notify_all()
-        with self._cond:
-            self._cond.notify_all()
-
-    def running(self):
-        return self.process.poll() is None
-
-    def describe(self):
-        with self._cond:
-            out = "\n".join(self.stdout_lines[-40:])
-            err = "\n".join(self.stderr_lines[-20:])
-        return (f"{self.name} (pid {self.pid}, exit {self.process.poll()})\n"
-                f"--- stdout (last lines) ---\n{out}\n--- stderr ---\n{err}")
-
-    @property
-    def stderr_text(self):
-        with self._cond:
-            return "\n".join(self.stderr_lines)
-
-    def sanitizer_report(self):
-        """The sanitizer's report on stderr, from its first line, or None."""
-        with self._cond:
-            for index, line in enumerate(self.stderr_lines):
-                if _SANITIZER_REPORT.search(line):
-                    return "\n".join(self.stderr_lines[index:])
-        return None
-
-    def line_count(self):
-        with self._cond:
-            return len(self.stdout_lines)
-
-    def wait_line(self, pattern, start=0, timeout=STEP_TIMEOUT):
-        """Waits for a stdout line at index >= start matching `pattern` (a full match);
-        returns (index, match). Fails on timeout or when the program ends without it."""
-        regex = re.compile(pattern)
-        deadline = time.monotonic() + timeout
-        with self._cond:
-            index = start
-            while True:
-                while index < len(self.stdout_lines):
-                    match = regex.fullmatch(self.stdout_lines[index])
-                    if match:
-                        return index, match
-                    index += 1
-                remaining = deadline - time.monotonic()
-                ended = self.process.poll() is not None and not self._readers[0].is_alive()
-                if remaining <= 0 or ended:
-                    break
-                self._cond.wait(min(remaining, 0.2))
-        reason = "the program ended" if ended else f"{timeout:.0f} s passed"
-        raise AssertionError(f"no line matching {pattern!r} from line {start}: {reason}\n"
-                             + self.describe())
-
-    def lines_since(self, start):
-        with self._cond:
-            return list(self.stdout_lines[start:])
-
-    def wait_ready(self, timeout=START_TIMEOUT):
-        """The probe's first report: the window, its client size, menu bar, DPI and font, the
-        titles of the menu bar, and what the platform draws around the window (its frame)."""
-        index, match = self.wait_line(
-            r"ready window=(\d+) client=(\d+)x(\d+) bar=(\d+) dpi=(\d+) font=(-?\d+)",
-            timeout=timeout)
-        ready = {"window": int(match[1]), "client": (int(match[2]), int(match[3])),
-                 "bar": int(match[4]), "dpi": int(match[5]), "font": int(match[6]),
-                 "titles": {}}
-        # The titles follow the ready line at once, and the frame ends the report.
-        end, frame = self.wait_line(r"frame (\d+) (\d+) (\d+) (\d+)", start=index)
-        ready["frame"] = tuple(int(v) for v in frame.groups())
-        for line in self.lines_since(index + 1)[: end - index - 1]:
-            m = re.fullmatch(r"title (\S+) (-?\d+) (-?\d+) (\d+) (\d+)", line)
-            if not m:
-                raise AssertionError(f"unexpected line among the titles: {line!r}")
-            ready["titles"][m[1]] = tuple(int(v) for v in m.groups()[1:])
-        return ready
-
-    def wait_menu(self, owner, start=0, timeout=STEP_TIMEOUT):
-        """Waits for the listing of a shown menu; returns (index after its end, {name: Row})."""
-        first, _ = self.wait_line(rf"shown {re.escape(owner)}", start=start, timeout=timeout)
-        last, _ = self.wait_line(rf"end {re.escape(owner)}", start=first, timeout=timeout)
-        rows = {}
-        for line in self.lines_since(first + 1)[: last - first - 1]:
-            m = _ROW.fullmatch(line)
-            if not m:
-                raise AssertionError(f"unexpected line in the listing of {owner}: {line!r}")
-            rows[m[1]] = Row(m[1], int(m[2]), int(m[3]), int(m[4]), int(m[5]), m[6] == "1",
-                             m[7] == "1", m[8])
-        return last + 1, rows
-
-    def wait_exit(self, timeout=EXIT_TIMEOUT):
-        """The exit code; fails if the program is still running after `timeout` seconds."""
-        try:
-            code = self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError(f"{self.name} still running {timeout:.0f} s later\n"
-                                 + self.describe()) from None
-        for reader in self._readers:
-            reader.join(timeout=2.0)
-        return code
-
-    def send_signal(self, signum):
-        self.process.send_signal(signum)
-
-    def stop(self):
-        _stop(self.process, grace=STOP_GRACE)
-        for reader in self._readers:
-            reader.join(timeout=2.0)
-        for stream in (self.process.stdout, self.process.stderr):
-            if stream:
-                stream.close()
+from session import (START_TIMEOUT, STEP_TIMEOUT, Picture, Session, poll, program_environment,
+                     stop_process)
 
 
 # Xlib through ctypes, for what no command-line tool does: a WM_DELETE_WINDOW request (and a
@@ -258,37 +52,19 @@ def _xlib():
     return lib
 
 
-class ProgramSession:
-    """What the display sessions share: the programs started in them, each stopped by its PID
-    when the session closes, with whatever a sanitizer reported for it."""
+class XSession(Session):
+    """One Xvfb with a private runtime directory; optionally a window manager (openbox) and X
+    resources (Xft.dpi)."""
 
-    def start(self, name, wrapper=()):
-        """Starts a program of the build; `wrapper` is a command line that runs it (valgrind)."""
-        program = Program(self, name, wrapper)
-        self.programs.append(program)
-        return program
+    NAME = "Xvfb"
+    PLATFORM = "xcb"
+    DISPLAY_VARIABLE = "DISPLAY"
+    CANNOT = {}
 
-    def stop_programs(self):
-        """Stops the session's programs, newest first; returns their sanitizer reports."""
-        reports = []
-        for program in reversed(self.programs):
-            program.stop()
-            report = program.sanitizer_report()
-            if report:
-                reports.append(f"{program.name} (pid {program.pid}, exit "
-                               f"{program.process.poll()}):\n{report}")
-        self.programs = []
-        return reports
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-
-class XSession(ProgramSession):
-    """One Xvfb with a private runtime directory; optionally a window manager."""
+    @property
+    def gives_focus(self):
+        # Without a window manager nobody gives a window the focus: the test does.
+        return self.wm is not None
 
     def __init__(self, window_manager=None, resources=None):
         self.tmp = tempfile.mkdtemp(prefix="bench-e2e-")
@@ -301,7 +77,13 @@ class XSession(ProgramSession):
         self.programs = []
         try:
             self.display = self._start_xvfb()
-            self.env = self._environment()
+            self.env = program_environment(
+                DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime,
+                XDG_CONFIG_HOME=os.path.join(self.home, ".config"), HOME=self.home,
+                QT_QPA_PLATFORM="xcb",
+                # No session bus unless a session starts one: without an address libdbus would
+                # launch a bus daemon of its own that outlives the test.
+                DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(self.runtime, "no-bus"))
             if resources:
                 self.merge_resources(resources)
             if window_manager:
@@ -338,24 +120,6 @@ class XSession(ProgramSession):
             if write_end >= 0:
                 os.close(write_end)
 
-    def _environment(self):
-        env = {key: value for key, value in os.environ.items()
-               if not key.startswith(("QT_", "XDG_", "WAYLAND_", "DBUS_", "GDK_", "SESSION_"))
-               and key not in ("DISPLAY", "XAUTHORITY", "DESKTOP_SESSION", "LANGUAGE")}
-        env.update({
-            "DISPLAY": self.display,
-            "XDG_RUNTIME_DIR": self.runtime,
-            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-            "HOME": self.home,
-            "QT_QPA_PLATFORM": "xcb",
-            "GSETTINGS_BACKEND": "memory",
-            "LC_ALL": "C.UTF-8",
-            # No session bus unless a session starts one: without an address libdbus would
-            # launch a bus daemon of its own that outlives the test.
-            "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.runtime, "no-bus"),
-        })
-        return env
-
     def _start_window_manager(self, name):
         if name != "openbox":
             raise ValueError(name)
@@ -367,48 +131,37 @@ class XSession(ProgramSession):
         if self.wm.poll() is not None:
             raise AssertionError("openbox ended at start-up")
 
-    def close(self):
-        reports = self.stop_programs()
-        _stop(self.wm)
-        _stop(self.xvfb)
+    def stop_services(self):
+        if self.xvfb is not None and self.xvfb.poll() is None:
+            self.xvfb.send_signal(signal.SIGCONT)  # a test may have left it stopped
+        stop_process(self.wm)
+        stop_process(self.xvfb)
         shutil.rmtree(self.tmp, ignore_errors=True)
-        if reports:
-            raise AssertionError("sanitizer report from " + "\n\n".join(reports))
 
-    # Commands and programs.
+    def kill_server(self):
+        self.xvfb.kill()
+        self.xvfb.wait(timeout=STEP_TIMEOUT)
 
-    def run(self, argv, check=True, input=None, timeout=COMMAND_TIMEOUT):
-        """Runs an X client on this display; bounded by `timeout`."""
-        try:
-            result = subprocess.run(argv, env=self.env, input=input, capture_output=True,
-                                    timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError(f"{' '.join(argv)} did not finish in {timeout:.0f} s") from None
-        if check and result.returncode != 0:
-            raise AssertionError(f"{' '.join(argv)} failed ({result.returncode}): "
-                                 + result.stderr.decode(errors="replace"))
-        return result
+    def stop_server(self):
+        self.xvfb.send_signal(signal.SIGSTOP)
 
-    def output(self, argv, **kwargs):
-        return self.run(argv, **kwargs).stdout.decode("utf-8", "replace")
+    def resume_server(self):
+        self.xvfb.send_signal(signal.SIGCONT)
 
     def merge_resources(self, text):
+        """Adds X resources (xrdb -merge) and checks that the server holds them."""
         self.run(["xrdb", "-merge"], input=text.encode())
+        held = self.output(["xrdb", "-query"])
+        for line in text.splitlines():
+            name, _, value = line.partition(":")
+            if f"{name.strip()}:\t{value.strip()}" not in held:
+                raise AssertionError(f"xrdb does not hold {line!r}:\n{held}")
 
     # Windows.
 
-    def find_windows(self, name):
-        """Ids of the mapped windows whose name matches the regular expression `name`."""
-        result = self.run(["xdotool", "search", "--onlyvisible", "--name", name], check=False)
+    def find_windows(self, title):
+        result = self.run(["xdotool", "search", "--onlyvisible", "--name", title], check=False)
         return [int(w) for w in result.stdout.split()]
-
-    def wait_window(self, name, timeout=START_TIMEOUT, program=None):
-        def found():
-            if program is not None and not program.running():
-                raise AssertionError(f"no window {name!r}: the program ended\n"
-                                     + program.describe())
-            return self.find_windows(name)
-        return poll(found, timeout, f"a window named {name!r}")
 
     def window_info(self, window):
         """xwininfo's view of a window: size, position and override-redirect state."""
@@ -424,6 +177,10 @@ class XSession(ProgramSession):
                 "override_redirect": field("Override Redirect State") == "yes",
                 "map_state": field("Map State")}
 
+    def window_rect(self, window):
+        info = self.window_info(window)
+        return (info["x"], info["y"], info["width"], info["height"])
+
     def geometry(self, window):
         """(width, height) as xdotool reports it."""
         text = self.output(["xdotool", "getwindowgeometry", str(window)])
@@ -436,6 +193,37 @@ class XSession(ProgramSession):
         text = self.output(["xprop", "-id", str(window), name])
         m = re.search(r'=\s*"(.*)"\s*$', text, re.M)
         return m[1] if m else None
+
+    def app_id(self, window):
+        text = self.output(["xprop", "-id", str(window), "WM_CLASS"])
+        m = re.search(r'=\s*"[^"]*",\s*"([^"]*)"\s*$', text, re.M)
+        return m[1] if m else None
+
+    def window_pid(self, window):
+        text = self.output(["xprop", "-id", str(window), "_NET_WM_PID"])
+        m = re.search(r"=\s*(\d+)\s*$", text, re.M)
+        return int(m[1]) if m else None
+
+    def focused_window(self):
+        # With a window manager, the window it made active; without one, the window that holds
+        # the X input focus.
+        command = "getactivewindow" if self.wm else "getwindowfocus"
+        result = self.run(["xdotool", command], check=False)
+        return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
+
+    def focus(self, window):
+        if self.wm:
+            # A window is activated once openbox manages it: then it has a frame.
+            poll(lambda: self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"]
+                                  ).stdout.count(b"=") == 1, STEP_TIMEOUT,
+                 "openbox to frame the window")
+            self.run(["xdotool", "windowactivate", "--sync", str(window)])
+        else:
+            self.run(["xdotool", "windowfocus", "--sync", str(window)])
+
+    def move_window(self, window, x, y):
+        if self.window_rect(window)[:2] != (x, y):
+            self.run(["xdotool", "windowmove", "--sync", str(window), str(x), str(y)])
 
     def request_close(self, window):
         """Sends the window the WM_DELETE_WINDOW client message, as a window manager's close
@@ -473,6 +261,29 @@ class XSession(ProgramSession):
         finally:
             xlib.XCloseDisplay(display)
 
+    def menu_windows(self, program_class, main_window):
+        """The shown top-level windows of a program other than its main window: with no window
+        manager and no dialog open, these are its open menus (a submenu has a window of its
+        own)."""
+        result = self.run(["xdotool", "search", "--onlyvisible", "--class",
+                           f"^{re.escape(program_class)}$"], check=False)
+        return [int(w) for w in result.stdout.split() if int(w) != main_window]
+
+    def popup_windows(self, program_class, main_window):
+        """The program's shown override-redirect windows, its open menus, leaving out any dialog
+        box it has open (a box is a managed window)."""
+        popups = []
+        for window in self.menu_windows(program_class, main_window):
+            try:
+                if self.window_info(window)["override_redirect"]:
+                    popups.append(window)
+            except AssertionError:
+                pass  # gone between the search and the look at it
+        return popups
+
+    def open_menus(self, program, main_window):
+        return self.popup_windows(program.name, main_window)
+
     # Mouse and keyboard.
 
     def pointer(self):
@@ -498,13 +309,12 @@ class XSession(ProgramSession):
         """Key presses through XTEST: they reach whoever holds the keyboard (an open menu)."""
         self.run(["xdotool", "key", *keys])
 
-    def xdotool(self, *args):
-        """xdotool with raw arguments: key, keydown and keyup with key names or X keycodes."""
-        self.run(["xdotool", *args])
+    def press_keys(self, *commands):
+        self.run(["xdotool", *commands])
 
-    def focus(self, window):
-        """Gives a window the keyboard focus (no window manager needed)."""
-        self.run(["xdotool", "windowfocus", "--sync", str(window)])
+    def xdotool(self, *args):
+        """xdotool with raw arguments."""
+        self.run(["xdotool", *args])
 
     def keyboard_layout(self):
         text = self.output(["setxkbmap", "-query"])
@@ -513,41 +323,34 @@ class XSession(ProgramSession):
 
     def set_layout(self, layout):
         """Switches the server's keyboard layout (setxkbmap) and waits until the server reports
-        it. Clients learn of the new keymap through events of their own: a test that needs a
-        client to use it waits for a key press that tells the layouts apart."""
+        it."""
         self.run(["setxkbmap", "-layout", layout])
         poll(lambda: self.keyboard_layout() == layout, STEP_TIMEOUT,
              f"the keyboard layout {layout!r}")
 
-    def menu_windows(self, program_class, main_window):
-        """The shown top-level windows of a program other than its main window: with no window
-        manager and no dialog open, these are its open menus (a submenu has a window of its
-        own)."""
-        result = self.run(["xdotool", "search", "--onlyvisible", "--class",
-                           f"^{re.escape(program_class)}$"], check=False)
-        return [int(w) for w in result.stdout.split() if int(w) != main_window]
-
-    def popup_windows(self, program_class, main_window):
-        """The program's shown override-redirect windows, its open menus, leaving out any dialog
-        box it has open (a box is a managed window)."""
-        popups = []
-        for window in self.menu_windows(program_class, main_window):
-            try:
-                if self.window_info(window)["override_redirect"]:
-                    popups.append(window)
-            except AssertionError:
-                pass  # gone between the search and the look at it
-        return popups
-
     # Pixels.
 
-    def screenshot(self, path):
-        """The whole screen, menus included (they are windows of their own)."""
-        self.run(["import", "-silent", "-window", "root", path])
+    def screenshot(self, path, rect=None):
+        """The whole screen, menus included (they are windows of their own), or a rectangle."""
+        if rect is None:
+            self.run(["import", "-silent", "-window", "root", path])
+        else:
+            x, y, w, h = rect
+            self.run(["import", "-silent", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}",
+                      "+repage", path])
         return path
 
+    def grab(self, rect=None):
+        crop = []
+        if rect is not None:
+            x, y, w, h = rect
+            crop = ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
+        data = self.run(["import", "-silent", "-window", "root", *crop, "-depth", "8",
+                         "ppm:-"]).stdout
+        return Picture.from_ppm(data)
+
     def pixels(self, screenshot, rect):
-        """Raw RGB bytes of a rectangle (x, y, w, h) of a screenshot."""
+        """Raw RGB bytes of a rectangle (x, y, w, h) of a screenshot file."""
         x, y, w, h = rect
         return self.run(["convert", screenshot, "-crop", f"{w}x{h}+{x}+{y}", "+repage",
                          "-depth", "8", "rgb:-"]).stdout
@@ -558,8 +361,8 @@ class XSession(ProgramSession):
         return path
 
     def settled_screenshot(self, path, rect, timeout=STEP_TIMEOUT):
-        """A screenshot taken once `rect` is painted (not one colour) and stays the same
-        between two captures, so that a menu just shown is drawn completely."""
+        """A screenshot of the whole screen taken once `rect` is painted (not one colour) and
+        stays the same between two captures, so that a menu just shown is drawn completely."""
         previous = [None]
         def settled():
             self.screenshot(path)
@@ -617,15 +420,3 @@ class SilentSocket:
         with self._cond:
             for connection in self.connections:
                 connection.close()
-
-
-def union(rows):
-    x0 = min(r.x for r in rows)
-    y0 = min(r.y for r in rows)
-    x1 = max(r.x + r.w for r in rows)
-    y1 = max(r.y + r.h for r in rows)
-    return (x0, y0, x1 - x0, y1 - y0)
-
-
-__all__ = ["XSession", "Program", "Row", "SilentSocket", "poll", "union", "ARTIFACTS_DIR", "BUILD_DIR",
-           "START_TIMEOUT", "STEP_TIMEOUT", "EXIT_TIMEOUT"]

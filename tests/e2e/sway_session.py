@@ -1,25 +1,27 @@
-"""End-to-end sessions on a headless Wayland compositor (sway), in the spirit of xharness.XSession.
+"""The session of the end-to-end tests on a headless sway (see session.py), a wlroots compositor.
 
 sway refuses to run as root, and tests run as root in CI: the compositor runs as an unprivileged
 user in a runtime directory of its own, and the programs, run as the test's user, reach its socket
 through an absolute WAYLAND_DISPLAY (root passes the directory's permissions) with a runtime
 directory of their own. The output is headless, rendered by pixman, at an integer scale; every
 window floats, so that it keeps the size it asks for. A virtual keyboard and pointer exist from the
-start, before any program binds the seat (see wayland_input). On close the session stops only what
+start, before any program binds the seat (see wayland_input). Windows are sway's container ids,
+found in `swaymsg -t get_tree`; screenshots come from grim. On close the session stops only what
 it started, by PID.
 """
 
 import json
 import os
 import pwd
+import re
 import shutil
 import signal
 import subprocess
 import tempfile
 
-import xharness
+from session import (COMMAND_TIMEOUT, START_TIMEOUT, STEP_TIMEOUT, STOP_GRACE, Picture,
+                     Session, poll, program_environment, run_bounded, stop_process)
 from wayland_input import VirtualInput
-from xharness import COMMAND_TIMEOUT, START_TIMEOUT, poll
 
 COMPOSITOR_USER = os.environ.get("BENCH_WAYLAND_USER", "nobody")
 # The layout in logical pixels: the output has scale times as many.
@@ -40,8 +42,18 @@ def _as_compositor_user():
     return ["runuser", "-u", COMPOSITOR_USER, "--"] if os.geteuid() == 0 else []
 
 
-class WaylandSession(xharness.ProgramSession):
-    """One headless sway at output scale `scale`, a virtual keyboard (layout `layout`) and pointer."""
+class SwaySession(Session):
+    """One headless sway at output scale `scale`, with a virtual keyboard (layout `layout`) and
+    a virtual pointer."""
+
+    NAME = "sway"
+    PLATFORM = "wayland"
+    DISPLAY_VARIABLE = "WAYLAND_DISPLAY"
+    CANNOT = {
+        "list open menus": "its tree holds toplevel windows only, not a program's popups",
+        "run a window manager": "sway manages the windows itself (its close request is "
+                                "request_close)",
+    }
 
     def __init__(self, scale=1, layout="us"):
         self.scale = scale
@@ -56,11 +68,16 @@ class WaylandSession(xharness.ProgramSession):
         self.sway_pid = None
         self.env = None
         self.input = None
+        self._log = None
         self.programs = []
         try:
             self._start_sway()
-            self.env = self._environment()
-            self.input = VirtualInput(self.socket, layout)
+            self.env = program_environment(
+                WAYLAND_DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime,
+                XDG_CONFIG_HOME=os.path.join(self.home, ".config"), XDG_SESSION_TYPE="wayland",
+                HOME=self.home, QT_QPA_PLATFORM="wayland",
+                DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(self.runtime, "no-bus"))
+            self.input = VirtualInput(self.display, layout)
         except BaseException:
             self.close()
             raise
@@ -93,39 +110,16 @@ class WaylandSession(xharness.ProgramSession):
                 return None
             return os.path.join(self.compositor_dir, sockets[0])
 
-        self.socket = poll(ready, START_TIMEOUT, "sway's sockets")
+        self.display = poll(ready, START_TIMEOUT, "sway's sockets")
         self.sway_pid = _child_of(self.sway.pid) if _as_compositor_user() else self.sway.pid
         poll(lambda: self.swaymsg("-t", "get_outputs", check=False) is not None, START_TIMEOUT,
              "sway to answer")
-
-    def kill_compositor(self):
-        """Ends sway at once, as a crash would."""
-        os.kill(self.sway_pid, signal.SIGKILL)
-        self.sway.wait(timeout=xharness.STOP_GRACE)
 
     def compositor_log(self):
         with open(os.path.join(self.tmp, "sway.log"), "rb") as log:
             return log.read().decode("utf-8", "replace")[-4000:]
 
-    def _environment(self):
-        env = {key: value for key, value in os.environ.items()
-               if not key.startswith(("QT_", "XDG_", "WAYLAND_", "DBUS_", "GDK_", "SESSION_"))
-               and key not in ("DISPLAY", "XAUTHORITY", "DESKTOP_SESSION", "LANGUAGE")}
-        env.update({
-            "WAYLAND_DISPLAY": self.socket,
-            "XDG_RUNTIME_DIR": self.runtime,
-            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-            "XDG_SESSION_TYPE": "wayland",
-            "HOME": self.home,
-            "QT_QPA_PLATFORM": "wayland",
-            "GSETTINGS_BACKEND": "memory",
-            "LC_ALL": "C.UTF-8",
-            "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.runtime, "no-bus"),
-        })
-        return env
-
-    def close(self):
-        reports = self.stop_programs()
+    def stop_services(self):
         if self.input:
             self.input.close()
             self.input = None
@@ -133,30 +127,35 @@ class WaylandSession(xharness.ProgramSession):
         # would hand it on but end before reaping sway.)
         if self.sway is not None and self.sway.poll() is None and self.sway_pid:
             try:
+                self.resume_server()  # a test may have left it stopped
                 os.kill(self.sway_pid, signal.SIGTERM)
-                self.sway.wait(timeout=xharness.STOP_GRACE)
+                self.sway.wait(timeout=STOP_GRACE)
             except (ProcessLookupError, subprocess.TimeoutExpired):
                 pass
-        xharness._stop(self.sway)
-        if getattr(self, "_log", None):
+        stop_process(self.sway)
+        if self._log:
             self._log.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
-        if reports:
-            raise AssertionError("sanitizer report from " + "\n\n".join(reports))
 
-    # Commands and programs.
+    def kill_server(self):
+        os.kill(self.sway_pid, signal.SIGKILL)
+        self.sway.wait(timeout=STOP_GRACE)
 
-    def run(self, argv, check=True, timeout=COMMAND_TIMEOUT):
+    def stop_server(self):
+        os.kill(self.sway_pid, signal.SIGSTOP)
+
+    def resume_server(self):
+        # runuser stops itself when its child stops, and waits for a SIGCONT of its own before
+        # it reaps the child again.
+        for pid in {self.sway.pid, self.sway_pid}:
+            os.kill(pid, signal.SIGCONT)
+
+    # Commands.
+
+    def run(self, argv, check=True, input=None, timeout=COMMAND_TIMEOUT):
         """Runs a Wayland client (grim, swaymsg) on this session; bounded by `timeout`."""
         env = dict(self.env or {"PATH": os.environ["PATH"]}, SWAYSOCK=self.swaysock)
-        try:
-            result = subprocess.run(argv, env=env, capture_output=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError(f"{' '.join(argv)} did not finish in {timeout:.0f} s") from None
-        if check and result.returncode != 0:
-            raise AssertionError(f"{' '.join(argv)} failed ({result.returncode}): "
-                                 + result.stderr.decode(errors="replace"))
-        return result
+        return run_bounded(argv, env, check=check, input=input, timeout=timeout)
 
     def swaymsg(self, *args, check=True):
         """swaymsg's JSON answer; None when it fails and `check` is false."""
@@ -166,7 +165,8 @@ class WaylandSession(xharness.ProgramSession):
     # Windows.
 
     def windows(self):
-        """The toplevel windows in sway's tree: dicts with app_id, pid, rect (logical), name."""
+        """The toplevel windows in sway's tree: dicts with id, app_id, pid, name (the title),
+        rect (logical) and focused."""
         found = []
 
         def walk(node):
@@ -178,43 +178,49 @@ class WaylandSession(xharness.ProgramSession):
         walk(self.swaymsg("-t", "get_tree"))
         return found
 
-    def wait_window(self, app_id, program=None, timeout=START_TIMEOUT):
-        def found():
-            if program is not None and not program.running():
-                raise AssertionError(f"no window {app_id!r}: the program ended\n"
-                                     + program.describe())
-            return [w for w in self.windows() if w.get("app_id") == app_id]
-        return poll(found, timeout, f"a window with app_id {app_id!r}")[0]
+    def _node(self, window):
+        for node in self.windows():
+            if node["id"] == window:
+                return node
+        raise AssertionError(f"no window {window} in sway's tree")
 
-    def screenshot(self, rect=None):
-        """The output, or a logical rectangle (x, y, w, h) of it, at device pixels:
-        (width, height, rows of (r, g, b) tuples)."""
-        argv = ["grim", "-t", "ppm"]
-        if rect:
-            x, y, w, h = rect
-            argv += ["-g", f"{x},{y} {w}x{h}"]
-        return _read_ppm(self.run([*argv, "-"]).stdout)
+    def find_windows(self, title):
+        return [node["id"] for node in self.windows()
+                if node.get("name") is not None and re.search(title, node["name"])]
+
+    def window_rect(self, window):
+        rect = self._node(window)["rect"]
+        return (rect["x"], rect["y"], rect["width"], rect["height"])
+
+    def app_id(self, window):
+        return self._node(window)["app_id"]
+
+    def window_pid(self, window):
+        return self._node(window)["pid"]
+
+    def focused_window(self):
+        return next((node["id"] for node in self.windows() if node["focused"]), None)
+
+    def focus(self, window):
+        self.swaymsg(f"[con_id={window}]", "focus")
+        poll(lambda: self._node(window)["focused"], STEP_TIMEOUT, f"window {window} to have focus")
+
+    def move_window(self, window, x, y):
+        self.swaymsg(f"[con_id={window}]", "move", "position", str(x), str(y))
+        poll(lambda: self.window_rect(window)[:2] == (x, y), STEP_TIMEOUT,
+             f"window {window} to move to {x},{y}")
 
     def request_close(self, window):
-        """The compositor's close request (xdg_toplevel.close) to `window`, a node of windows()."""
-        self.swaymsg(f"[con_id={window['id']}]", "kill")
-
-    def save_screenshot(self, path, rect=None):
-        """A PNG of the output, or of a logical rectangle (x, y, w, h) of it, at device pixels."""
-        argv = ["grim", "-t", "png"]
-        if rect:
-            x, y, w, h = rect
-            argv += ["-g", f"{x},{y} {w}x{h}"]
-        self.run([*argv, path])
+        """sway's close request (xdg_toplevel.close) to `window`."""
+        self.swaymsg(f"[con_id={window}]", "kill")
 
     # Mouse and keyboard.
 
     def key(self, *combos):
         self.input.key(*combos)
 
-    def xdotool(self, *args):
-        """xdotool's keyboard commands (key, keydown, keyup), as the X11 tests give them."""
-        self.input.xdotool(*args)
+    def press_keys(self, *commands):
+        self.input.xdotool(*commands)
 
     def set_layout(self, layout):
         self.input.set_layout(layout)
@@ -224,6 +230,22 @@ class WaylandSession(xharness.ProgramSession):
 
     def click(self, x, y):
         self.input.click(x, y, LAYOUT)
+
+    # Pixels: the output, or a logical rectangle of it, at device pixels.
+
+    def _grim(self, kind, rect):
+        argv = ["grim", "-t", kind]
+        if rect:
+            x, y, w, h = rect
+            argv += ["-g", f"{x},{y} {w}x{h}"]
+        return argv
+
+    def screenshot(self, path, rect=None):
+        self.run([*self._grim("png", rect), path])
+        return path
+
+    def grab(self, rect=None):
+        return Picture.from_ppm(self.run([*self._grim("ppm", rect), "-"]).stdout)
 
 
 def _child_of(pid):
@@ -241,27 +263,3 @@ def _child_of(pid):
                     return int(entry)
         return None
     return poll(child, START_TIMEOUT, f"the child of process {pid}")
-
-
-def _read_ppm(data):
-    """A binary PPM (P6, 8 bits) as (width, height, rows of (r, g, b) tuples)."""
-    fields, position = [], 0
-    while len(fields) < 4:
-        while data[position:position + 1].isspace():
-            position += 1
-        if data[position:position + 1] == b"#":
-            position = data.index(b"\n", position)
-            continue
-        end = position
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[position:end])
-        position = end
-    position += 1  # the single white space after the maximum value
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise AssertionError(f"not an 8-bit P6 image: {fields}")
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[position:position + width * height * 3]
-    rows = [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
-            for y in range(height)]
-    return width, height, rows
