@@ -15,7 +15,12 @@ run ends with a real close request (the WM_DELETE_WINDOW client message), a boun
 exit and the child's peak RSS from wait4(). A run that shows no frame, is killed or exits with
 another code than 0 is reported and makes the driver exit with 1. No time is ever a failure.
 
-    /usr/bin/python3 bench/startup.py [--runs N] [--warmup N] [--json FILE] [--env NAME=VALUE]
+With --one-core the driver, Xvfb and the programs all run on one core (the first the driver may
+use, or the one given), as on a one-core machine or one whose other cores are busy: the programs'
+threads then take turns with each other and with the X server.
+
+    /usr/bin/python3 bench/startup.py [--runs N] [--warmup N] [--one-core [CPU]] [--json FILE]
+                                      [--env NAME=VALUE]
 """
 
 import argparse
@@ -325,18 +330,22 @@ def summarise(runs, programs):
     for program in programs:
         if program == REFERENCE or not summary[program]["runs"] or not reference.get("runs"):
             continue
-        per_round = []
+        per_round, cpu_per_round = [], []
         for round_index in sorted({run.round for run in good}):
             pair = {run.program: run for run in good if run.round == round_index}
             if program in pair and REFERENCE in pair:
                 per_round.append(pair[program].frame_ms / pair[REFERENCE].frame_ms)
+                cpu_per_round.append(pair[program].cpu_ms / pair[REFERENCE].cpu_ms)
         ratios[f"{program}/{REFERENCE}"] = {
             "rounds": len(per_round),
             "frame_per_round_median": statistics.median(per_round) if per_round else None,
             "frame_of_medians": summary[program]["frame_ms"]["median"]
             / reference["frame_ms"]["median"],
+            "cpu_per_round_median": statistics.median(cpu_per_round) if cpu_per_round else None,
             "max_rss_of_medians": summary[program]["max_rss_kib_median"]
             / reference["max_rss_kib_median"],
+            "max_rss_above_kib": summary[program]["max_rss_kib_median"]
+            - reference["max_rss_kib_median"],
         }
     return summary, ratios
 
@@ -360,12 +369,14 @@ def report(summary, ratios, runs, programs, header):
               f"{s['max_rss_kib_median']:>12,.0f}")
     print()
     print(f"{'ratio':<24}{'frame, median per round':>25}{'frame, of medians':>19}"
-          f"{'peak RSS, of medians':>22}")
+          f"{'CPU, per round':>16}{'peak RSS, of medians':>22}")
     for name, r in ratios.items():
         per_round = r["frame_per_round_median"]
         per_round = f"{per_round:.2f} ({r['rounds']} rounds)" if per_round else "-"
+        cpu = r["cpu_per_round_median"]
+        rss = f"{r['max_rss_of_medians']:.2f} ({r['max_rss_above_kib']:+,.0f} KiB)"
         print(f"{name:<24}{per_round:>25}{r['frame_of_medians']:>19.2f}"
-              f"{r['max_rss_of_medians']:>22.2f}")
+              f"{(f'{cpu:.2f}' if cpu else '-'):>16}{rss:>22}")
     print()
     codes = []
     for program in programs:
@@ -396,12 +407,23 @@ def main():
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                         help="an extra variable for all three programs (repeatable)")
     parser.add_argument("--verbose", action="store_true", help="print each run as it ends")
+    parser.add_argument("--one-core", nargs="?", type=int, const=-1, default=None, metavar="CPU",
+                        help="run the driver, Xvfb and the programs on one core (default: the "
+                             "first the driver may use)")
     args = parser.parse_args()
     if args.runs < 1 or args.warmup < 0:
         parser.error("--runs must be at least 1 and --warmup not negative")
     extra = dict(item.split("=", 1) for item in args.env if "=" in item)
     if len(extra) != len(args.env):
         parser.error("--env takes NAME=VALUE")
+
+    core = None
+    if args.one_core is not None:
+        allowed = sorted(os.sched_getaffinity(0))
+        core = allowed[0] if args.one_core < 0 else args.one_core
+        if core not in allowed:
+            parser.error(f"--one-core {core}: this process may use cores {allowed}")
+        os.sched_setaffinity(0, {core})  # what it starts inherits it
 
     paths = {name: os.path.join(args.build_dir, name) for name in PROGRAMS}
     missing = [path for path in paths.values() if not os.access(path, os.X_OK)]
@@ -444,8 +466,10 @@ def main():
     measured = [run for run in runs if run.round >= 0]
     summary, ratios = summarise(measured, PROGRAMS)
     setting = ", ".join(f"{name}={value}" for name, value in extra.items())
+    cores = (f"all on core {core}" if core is not None
+             else f"{len(os.sched_getaffinity(0))} cores")
     header = (f"Start-up, exec to first complete frame: {args.runs} rounds after {args.warmup} "
-              f"warm-up, order rotated each round\nXvfb 1280x1024x24, no window manager, "
+              f"warm-up, order rotated each round, {cores}\nXvfb 1280x1024x24, no window manager, "
               f"{begun:%Y-%m-%d %H:%M %Z}, load average {load_before:.2f} before, "
               f"{load_after:.2f} after\npeak RSS is ru_maxrss from wait4 (the driver's own peak, "
               f"{driver_peak:,} KiB, is the lowest a child can show)" + (f"\nextra environment: {setting}" if setting else ""))
@@ -453,7 +477,7 @@ def main():
     if args.json:
         with open(args.json, "w") as out:
             json.dump({"date": begun.isoformat(timespec="seconds"), "rounds": args.runs,
-                       "warmup": args.warmup, "extra_environment": extra,
+                       "warmup": args.warmup, "extra_environment": extra, "one_core": core,
                        "load_average": [load_before, load_after],
                        "driver_max_rss_kib": driver_peak,
                        "summary": summary, "ratios": ratios,
