@@ -15,11 +15,12 @@ run ends with a real close request (the WM_DELETE_WINDOW client message), a boun
 exit and the child's peak RSS from wait4(). A run that shows no frame, is killed or exits with
 another code than 0 is reported and makes the driver exit with 1. No time is ever a failure.
 
-With --one-core the driver, Xvfb and the programs all run on one core (the first the driver may
-use, or the one given), as on a one-core machine or one whose other cores are busy: the programs'
-threads then take turns with each other and with the X server.
+With --cores N the driver, Xvfb and the programs all run on the first N cores the driver may use:
+--cores 1 as on a one-core machine or one whose other cores are busy (the programs' threads then
+take turns with each other and with the X server), --cores 2 as on the two-core machines the
+figures are quoted for.
 
-    /usr/bin/python3 bench/startup.py [--runs N] [--warmup N] [--one-core [CPU]] [--json FILE]
+    /usr/bin/python3 bench/startup.py [--runs N] [--warmup N] [--cores N] [--json FILE]
                                       [--env NAME=VALUE]
 """
 
@@ -407,9 +408,9 @@ def main():
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                         help="an extra variable for all three programs (repeatable)")
     parser.add_argument("--verbose", action="store_true", help="print each run as it ends")
-    parser.add_argument("--one-core", nargs="?", type=int, const=-1, default=None, metavar="CPU",
-                        help="run the driver, Xvfb and the programs on one core (default: the "
-                             "first the driver may use)")
+    parser.add_argument("--cores", type=int, metavar="N",
+                        help="run the driver, Xvfb and the programs on the first N cores the "
+                             "driver may use (default: all of them)")
     args = parser.parse_args()
     if args.runs < 1 or args.warmup < 0:
         parser.error("--runs must be at least 1 and --warmup not negative")
@@ -417,13 +418,11 @@ def main():
     if len(extra) != len(args.env):
         parser.error("--env takes NAME=VALUE")
 
-    core = None
-    if args.one_core is not None:
+    if args.cores is not None:
         allowed = sorted(os.sched_getaffinity(0))
-        core = allowed[0] if args.one_core < 0 else args.one_core
-        if core not in allowed:
-            parser.error(f"--one-core {core}: this process may use cores {allowed}")
-        os.sched_setaffinity(0, {core})  # what it starts inherits it
+        if not 1 <= args.cores <= len(allowed):
+            parser.error(f"--cores {args.cores}: this process may use {len(allowed)} cores")
+        os.sched_setaffinity(0, allowed[:args.cores])  # what it starts inherits it
 
     paths = {name: os.path.join(args.build_dir, name) for name in PROGRAMS}
     missing = [path for path in paths.values() if not os.access(path, os.X_OK)]
@@ -466,8 +465,8 @@ def main():
     measured = [run for run in runs if run.round >= 0]
     summary, ratios = summarise(measured, PROGRAMS)
     setting = ", ".join(f"{name}={value}" for name, value in extra.items())
-    cores = (f"all on core {core}" if core is not None
-             else f"{len(os.sched_getaffinity(0))} cores")
+    used = sorted(os.sched_getaffinity(0))
+    cores = f"{len(used)} core{'s' if len(used) > 1 else ''} ({', '.join(map(str, used))})"
     header = (f"Start-up, exec to first complete frame: {args.runs} rounds after {args.warmup} "
               f"warm-up, order rotated each round, {cores}\nXvfb 1280x1024x24, no window manager, "
               f"{begun:%Y-%m-%d %H:%M %Z}, load average {load_before:.2f} before, "
@@ -477,7 +476,7 @@ def main():
     if args.json:
         with open(args.json, "w") as out:
             json.dump({"date": begun.isoformat(timespec="seconds"), "rounds": args.runs,
-                       "warmup": args.warmup, "extra_environment": extra, "one_core": core,
+                       "warmup": args.warmup, "extra_environment": extra, "cores": used,
                        "load_average": [load_before, load_after],
                        "driver_max_rss_kib": driver_peak,
                        "summary": summary, "ratios": ratios,
