@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <vector>
 
 namespace app {
 
@@ -23,10 +24,12 @@ MenuBarSync::MenuBarSync(menu::TMainMenu& model, QMenuBar& bar, const RowPicture
         new images::MenuRowStyle(model_.Images() ? images::MenuRowStyle::Drawing::WholeRows
                                                  : images::MenuRowStyle::Drawing::PicturesOnly);
     rowStyle_->setParent(this);
+    QAccessible::installActivationObserver(this);
 }
 
 MenuBarSync::~MenuBarSync()
 {
+    QAccessible::removeActivationObserver(this);
     if (model_.Observer() == this)
         model_.SetObserver(nullptr);
 }
@@ -35,6 +38,31 @@ void MenuBarSync::build()
 {
     model_.BuildMenuBar();
     fillBar();
+    if (QAccessible::isActive())
+        makeAllRows();
+}
+
+void MenuBarSync::makeAllRows()
+{
+    // Filling a menu makes the menus of its submenu entries, which are filled in turn.
+    std::vector<TMenuItem*> owners;
+    for (const auto& [owner, menu] : menus_)
+        if (!hasRows(menu))
+            owners.push_back(const_cast<TMenuItem*>(owner));
+    while (!owners.empty()) {
+        TMenuItem& owner = *owners.back();
+        owners.pop_back();
+        fillMenu(owner);
+        for (int i = 0; i < owner.Count(); ++i)
+            if (QMenu* menu = menuOf(owner.Items(i)); menu && !hasRows(menu))
+                owners.push_back(&owner.Items(i));
+    }
+}
+
+void MenuBarSync::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        makeAllRows();
 }
 
 QMenu* MenuBarSync::menuOf(const TMenuItem& owner) const
@@ -69,12 +97,13 @@ QMenu* MenuBarSync::ensureMenu(TMenuItem& owner)
     menu->setStyle(rowStyle_);
     menus_[&owner] = menu;
     owners_[menu] = &owner;
-    connect(menu, &QMenu::aboutToShow, this, [this, &owner] {
+    connect(menu, &QMenu::aboutToShow, this, [this, &owner, menu] {
         emit menuOpening(owner);
         model_.BeforeOpen(owner);
+        if (!hasRows(menu))
+            fillMenu(owner);
     });
     emit menuMade(menu);
-    fillMenu(owner);
     return menu;
 }
 
@@ -137,7 +166,7 @@ void MenuBarSync::fillMenu(TMenuItem& owner)
 {
     QMenu* menu = menuOf(owner);
     const std::vector<ShownRow> rows = model_.ShownRows(owner);
-    if (menu->actions().isEmpty()) {
+    if (filled_.insert(menu).second) {
         for (const ShownRow& row : rows)
             menu->addAction(makeRow(row));
         return;
@@ -203,8 +232,9 @@ void MenuBarSync::RowsChanged(TMenuItem& owner)
 {
     if (&owner == &model_.Items()) {
         fillBar();
-    } else if (menuOf(owner)) {
-        fillMenu(owner);
+    } else if (const QMenu* menu = menuOf(owner)) {
+        if (hasRows(menu)) // otherwise made from the model when it first opens
+            fillMenu(owner);
     } else if (actionOf(owner) && owner.Parent()) {
         RowsChanged(*owner.Parent()); // a plain row gained children: it becomes a submenu entry
         return;

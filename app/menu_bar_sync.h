@@ -2,8 +2,10 @@
 
 #include "menu/main_menu.h"
 
+#include <QAccessible>
 #include <QObject>
 #include <unordered_map>
+#include <unordered_set>
 
 class QAction;
 class QMenu;
@@ -21,14 +23,24 @@ class RowPictures;
 // each shown submenu and an action for each shown row, with the caption, shortcut text and
 // enabled state the model gives. A row's action hands a choice straight to its record's
 // choosing rule. It decides nothing itself.
-class MenuBarSync : public QObject, public menu::MenuObserver {
+//
+// A menu's rows are made when it first opens, as Qt's menus are filled in aboutToShow, and kept
+// in step from then on: a start-up builds the bar and its nine empty menus only. Assistive
+// technology lists closed menus too, so while it is active every menu has its rows, made at once
+// when it becomes active.
+class MenuBarSync : public QObject,
+                    public menu::MenuObserver,
+                    public QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     MenuBarSync(menu::TMainMenu& model, QMenuBar& bar, const RowPictures& pictures);
     ~MenuBarSync() override;
 
-    // The bar's titles and the rows of every shown submenu below them.
+    // The bar's titles, each with its menu; every menu's rows too while assistive technology is
+    // active.
     void build();
+    // The rows of every shown submenu, as assistive technology sees them.
+    void makeAllRows();
 
     QMenu* menuOf(const menu::TMenuItem& owner) const;
     QAction* actionOf(const menu::TMenuItem& item) const;
@@ -52,10 +64,13 @@ public:
     void RowChanged(menu::TMenuItem& item) override;
     void RowsChanged(menu::TMenuItem& owner) override;
     void ItemChosen(menu::TMenuItem& item) override;
+    void accessibilityActiveChanged(bool active) override;
 
 private:
     void fillBar();
+    // The rows of `owner`'s menu: made the first time, brought up to date after.
     void fillMenu(menu::TMenuItem& owner);
+    bool hasRows(const QMenu* menu) const { return filled_.count(menu) != 0; }
     static bool sameKind(const menu::ShownRow& row, const QAction& action);
     QMenu* ensureMenu(menu::TMenuItem& owner);
     QAction* makeRow(const menu::ShownRow& row);
@@ -71,6 +86,7 @@ private:
     // The other way round: every row is looked up on each measuring and painting.
     std::unordered_map<const QAction*, menu::TMenuItem*> rowItems_;
     std::unordered_map<const QMenu*, menu::TMenuItem*> owners_;
+    std::unordered_set<const QMenu*> filled_; // the menus whose rows have been made
 };
 
 } // namespace app

@@ -9,8 +9,10 @@
 // paint has been handled: Qt paints every row into the backing store and flushes it while it
 // handles the window's first exposure (or an update request), and the filter below stops the
 // clock when that handling returns. So it holds what a person waits for when the menu opens for
-// the first time: aboutToShow (the model's rules, which may rebuild the rows), the layout of every
-// row, the native window, and the first full paint. Each round builds a fresh window from the
+// the first time: aboutToShow (the model's rules, and the making of the menu's rows, which a menu
+// gets when it first opens), the layout of every row, the native window, and the first full paint.
+// The Qt-drawn copies are built before their clock starts: for them only the layout, the native
+// window and the paint are timed. Each round builds a fresh window from the
 // definition (untimed) so that every menu is opened for the first time; the Qt-drawn copies are
 // fresh QMenus each round too. Process-wide caches (glyphs, the style's pixmaps) are warm after a
 // first opening made before the rounds, whose time is reported on its own as "cold".
@@ -216,11 +218,24 @@ void closeMenu(QMenu& menu)
 
 struct Target {
     std::string name; // as printed
-    QMenu* menu = nullptr;
+    const TMenuItem* owner = nullptr;
     QPoint at;
+    // Its menu. A submenu's is made with the rows of the menu above, which a person opens on the
+    // way: that menu opens and closes first, untimed.
+    QMenu& menu(app::TForm32& form) const
+    {
+        if (QMenu* made = form.sync().menuOf(*owner))
+            return *made;
+        QMenu& above = *form.sync().menuOf(*owner->Parent());
+        above.popup(form.mapToGlobal(QPoint(200, 30)));
+        settle();
+        closeMenu(above);
+        return *form.sync().menuOf(*owner);
+    }
 };
 
-// The two menus of a freshly built window: the bar's "Document" title and the "Transform" submenu.
+// The two menus of a freshly built window: the bar's "Document" title and the "Transform"
+// submenu (of the Variables title).
 std::vector<Target> targets(app::TForm32& form)
 {
     std::vector<Target> found;
@@ -228,7 +243,8 @@ std::vector<Target> targets(app::TForm32& form)
     for (QAction* action : bar->actions())
         if (action->menu() && withoutMarks(action->text()) == QLatin1String("Document")) {
             const QRect title = bar->actionGeometry(action);
-            found.push_back({"Document", action->menu(), bar->mapToGlobal(title.bottomLeft())});
+            found.push_back({"Document", form.sync().ownerOf(action->menu()),
+                             bar->mapToGlobal(title.bottomLeft())});
         }
     TMenuItem* transform = nullptr;
     menu::ForEachItem(form.mainMenu().Items(), [&transform](TMenuItem& item) {
@@ -236,9 +252,8 @@ std::vector<Target> targets(app::TForm32& form)
             withoutMarks(QString::fromStdString(item.Caption())) == QLatin1String("Transform"))
             transform = &item;
     });
-    if (transform)
-        if (QMenu* menu = form.sync().menuOf(*transform))
-            found.push_back({"Transform", menu, form.mapToGlobal(QPoint(300, 40))});
+    if (transform && transform->Level() == 2)
+        found.push_back({"Transform", transform, form.mapToGlobal(QPoint(300, 40))});
     if (found.size() != 2) {
         std::fprintf(stderr, "first_open: the window has no Document menu or Transform submenu\n");
         std::exit(1);
@@ -319,17 +334,17 @@ int main(int argc, char** argv)
         std::printf("platform %s, %d dpi, %d rounds\n", qPrintable(QGuiApplication::platformName()),
                     form.targetDpi(), iterations);
         for (const Target& target : targets(form)) {
-            const qint64 ns = firstPaint.measure(*target.menu, target.at, "cold " + target.name);
+            QMenu& menu = target.menu(form);
+            const qint64 ns = firstPaint.measure(menu, target.at, "cold " + target.name);
             if (ns < 0) {
                 std::fprintf(stderr, "first_open: %s did not paint\n", target.name.c_str());
                 return 1;
             }
             cold[target.name] = static_cast<double>(ns) / 1e6;
-            copies[target.name] = copyRows(form, *target.menu);
-            const TMenuItem* owner = form.sync().ownerOf(target.menu);
+            copies[target.name] = copyRows(form, menu);
             std::printf("%s: %s, %zu rows shown\n", target.name.c_str(),
-                        owner ? pathOf(*owner).c_str() : "?", copies[target.name].size());
-            closeMenu(*target.menu);
+                        pathOf(*target.owner).c_str(), copies[target.name].size());
+            closeMenu(menu);
         }
     }
 
@@ -346,7 +361,7 @@ int main(int argc, char** argv)
         for (int pass = 0; pass < 2; ++pass) {
             const bool ownerDrawn = (pass == 0) == (round % 2 == 0);
             for (std::size_t i = 0; i < menus.size(); ++i) {
-                QMenu& menu = ownerDrawn ? *menus[i].menu : *qtMenus[i];
+                QMenu& menu = ownerDrawn ? menus[i].menu(form) : *qtMenus[i];
                 const std::string label = "round " + std::to_string(round + 1) + " " +
                                           menus[i].name + (ownerDrawn ? " owner-drawn" : " Qt");
                 const qint64 ns = firstPaint.measure(menu, menus[i].at, label);

@@ -26,6 +26,7 @@ private slots:
     void init();
     void cleanup();
 
+    void closedMenusHaveTheirRowsWhileAToolListens();
     void everyShownRowIsOurs();
     void rowDescription_data();
     void rowDescription();
@@ -84,11 +85,35 @@ void TestAccessibleRows::init()
 {
     form_ = std::make_unique<app::TForm32>(
         app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
+    // As Qt's bridge tells when a tool comes to listen.
+    QAccessible::setActive(true);
 }
 
 void TestAccessibleRows::cleanup()
 {
     form_.reset();
+}
+
+// A menu gets its rows when it first opens; a tool lists closed menus, so while one listens they
+// have their rows from the start, and once one comes they get them at once.
+void TestAccessibleRows::closedMenusHaveTheirRowsWhileAToolListens()
+{
+    const auto withRows = [this] {
+        int menus = 0;
+        for (const app::BenchMenu* menu : form_->menuBar()->findChildren<app::BenchMenu*>())
+            menus += menu->actions().isEmpty() ? 0 : 1;
+        return menus;
+    };
+    const int all = withRows();
+    QVERIFY2(all > 20, qPrintable(QString::number(all)));
+
+    QAccessible::setActive(false);
+    form_ = std::make_unique<app::TForm32>(
+        app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
+    QCOMPARE(withRows(), 0);
+    QCOMPARE(form_->menuBar()->findChildren<app::BenchMenu*>().size(), 9); // the titles' menus
+    QAccessible::setActive(true);
+    QCOMPARE(withRows(), all);
 }
 
 // Every row of every menu is our interface, keeps its index in its menu and knows its menu.

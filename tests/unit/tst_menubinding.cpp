@@ -38,6 +38,7 @@ private slots:
     void cleanup();
 
     void barShowsProject();
+    void rowsAreMadeAtFirstOpening();
     void projectActionsMatchRows();
     void reopenDisabled();
     void noKeySequenceShortcuts();
@@ -94,6 +95,9 @@ void TestMenuBinding::init()
 {
     form_ = std::make_unique<app::TForm32>(
         app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
+    // The closed menus' rows, as assistive technology has them (rowsAreMadeAtFirstOpening
+    // looks at how they come without it).
+    form_->sync().makeAllRows();
 }
 
 void TestMenuBinding::cleanup()
@@ -109,6 +113,37 @@ void TestMenuBinding::barShowsProject()
     QCOMPARE(titles[0]->menu(), menuOf("File1"));
     QCOMPARE(form_->sync().ownerOf(menuOf("File1")), &item("File1"));
     QCOMPARE(form_->sync().itemOf(titles[0]), &item("File1"));
+}
+
+// A menu's rows are made when it first opens, from the records as they are then; a submenu's
+// menu comes with the rows of the menu above it.
+void TestMenuBinding::rowsAreMadeAtFirstOpening()
+{
+    form_ = std::make_unique<app::TForm32>(
+        app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
+    QMenu* project = menuOf("File1");
+    QVERIFY(project);
+    QVERIFY(project->actions().isEmpty());
+    QVERIFY(!menuOf("LanguageMnu"));
+    QVERIFY(!actionOf("Save1"));
+
+    // Changed while closed: the rows show the records as they are when the menu opens.
+    item("Save1").SetEnabled(false);
+    item("Notepad1").SetVisible(false);
+    project->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(project));
+    QStringList rows = kProjectRows;
+    rows.removeOne("Notes...\tF3");
+    QCOMPARE(textsOf(project->actions()), rows);
+    QVERIFY(!actionOf("Save1")->isEnabled());
+    QMenu* languages = menuOf("LanguageMnu");
+    QVERIFY(languages);
+    QVERIFY(languages->actions().isEmpty());
+
+    // Open once, kept in step from then on.
+    project->close();
+    item("Notepad1").SetVisible(true);
+    QCOMPARE(textsOf(project->actions()), kProjectRows);
 }
 
 void TestMenuBinding::projectActionsMatchRows()

@@ -114,6 +114,8 @@ void TestMenuPictures::cleanup()
 app::TForm32& TestMenuPictures::open(Program program)
 {
     form_ = BuildProgramWindow(program, definitionText_);
+    // The rows of submenus that are shown here without the menus above them.
+    form_->sync().makeAllRows();
     return *form_;
 }
 
