@@ -6,7 +6,6 @@
 //   imagetool sheet OUT.png ART_DIR COUNT        a contact sheet of the image list for review
 #include "images/image_list_stream.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,6 +13,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QtEndian>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -112,6 +112,53 @@ QImage DrawIcon(int size)
     p.setPen(Qt::white);
     p.drawText(face, Qt::AlignCenter, size < 24 ? QStringLiteral("M") : QStringLiteral("MB"));
     return image;
+}
+
+std::uint32_t Crc32(const QByteArray& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<std::uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void AppendBe32(QByteArray& out, quint32 value)
+{
+    const quint32 bigEndian = qToBigEndian(value);
+    out.append(reinterpret_cast<const char*>(&bigEndian), 4);
+}
+
+void AppendPngChunk(QByteArray& out, const char* type, const QByteArray& data)
+{
+    const QByteArray typed = QByteArray(type, 4) + data;
+    AppendBe32(out, static_cast<quint32>(data.size()));
+    out.append(typed);
+    AppendBe32(out, Crc32(typed));
+}
+
+// An 8-bit RGBA PNG whose rows carry no filter, compressed at zlib's level 9. Unfiltered rows
+// are cheaper to read back than the adaptive filters of Qt's writer (the program decodes the
+// picture at every start), and for this picture the file is also smaller.
+QByteArray UnfilteredPng(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray rows;
+    for (int y = 0; y < image.height(); ++y) {
+        rows.append('\0'); // filter type None
+        rows.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+    }
+    QByteArray header;
+    AppendBe32(header, static_cast<quint32>(image.width()));
+    AppendBe32(header, static_cast<quint32>(image.height()));
+    header.append("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, deflate, adaptive, no interlace
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    AppendPngChunk(out, "IHDR", header);
+    AppendPngChunk(out, "IDAT", qCompress(rows, 9).mid(4)); // the zlib stream without Qt's length
+    AppendPngChunk(out, "IEND", {});
+    return out;
 }
 
 // An icon file: 32-bit images with their one-bit masks, and the largest as PNG.
@@ -227,12 +274,7 @@ int main(int argc, char** argv)
         QList<QImage> sizes;
         for (int size : {16, 24, 32, 48})
             sizes.push_back(DrawIcon(size));
-        QByteArray png;
-        {
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            DrawIcon(256).save(&buffer, "PNG");
-        }
+        const QByteArray png = UnfilteredPng(DrawIcon(256));
         WriteFile(args[1], IconFile(sizes, png));
         // The same pictures for the desktop's icon theme.
         for (const QImage& image : sizes)
