@@ -170,6 +170,15 @@ class AtspiBuses:
         if self.bus is not None and self.bus.stdout:
             self.bus.stdout.close()
 
+    def switch_accessibility_on(self):
+        """Accessibility as a desktop switches it on (org.a11y.Status IsEnabled on the session bus,
+        where Qt's bridge reads it when a program starts), for the programs started from now on,
+        instead of Qt's variable that forces it."""
+        self.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                  "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                  "string:IsEnabled", "variant:boolean:true"])
+
     def _walker(self, request, timeout=WALK_TIMEOUT):
         request = dict(request, timeout=timeout - 5.0)
         try:

@@ -163,12 +163,17 @@ class AccessibilityCases:
     maxDiff = None
     SESSION = None
     program_name = None
+    # Qt's variable forces its bridge on; without it, accessibility is on as a desktop has it, and
+    # the bridge comes up after the window is built.
+    ALWAYS_ON = True
 
     @classmethod
     def setUpClass(cls):
         cls.menu = read_definition()
         cls.session = with_atspi(cls.SESSION)()
         try:
+            if not cls.ALWAYS_ON:
+                cls.session.switch_accessibility_on()
             cls.program = cls.session.start(cls.program_name)
             if cls.session.supports("list windows"):
                 cls.session.wait_window("^Form32$", program=cls.program)
@@ -306,6 +311,14 @@ class PlainbenchAccessibilityTest(AccessibilityCases, unittest.TestCase):
     program_name = "plainbench"
 
 
+class AccessibilityOnTheDesktopTest(AccessibilityCases, unittest.TestCase):
+    """The same tree, closed menus included, where accessibility is on for the desktop: the
+    menus get their rows when Qt's bridge comes up, not when they first open."""
+    SESSION = XSession
+    program_name = "iconbench"
+    ALWAYS_ON = False
+
+
 class ProbeLanguageTest(AccessibilityCases, unittest.TestCase):
     """The Language group once more, on the probe build, whose output shows the model's view."""
     SESSION = XSession
@@ -318,7 +331,7 @@ class ProbeLanguageTest(AccessibilityCases, unittest.TestCase):
 def load_tests(loader, tests, pattern):
     suite = unittest.TestSuite()
     for case in (ExpectedValuesTest, IconbenchAccessibilityTest, PlainbenchAccessibilityTest,
-                 ProbeLanguageTest):
+                 AccessibilityOnTheDesktopTest, ProbeLanguageTest):
         suite.addTests(loader.loadTestsFromTestCase(case))
     return suite
 
