@@ -216,6 +216,7 @@ CarriedTexts resourceTexts()
 
 menu::DefinitionFiles resourceFiles()
 {
+    // A function of its own, apart from the texts' lookup: profiles count the files as pictures.
     return [](const std::string& name) { return resourceBytes(name); };
 }
 

@@ -44,18 +44,19 @@ void MenuBarSync::build()
 
 void MenuBarSync::makeAllRows()
 {
+    std::vector<TMenuItem*> pending;
+    for (const auto& [menu, owner] : owners_)
+        pending.push_back(owner);
     // Filling a menu makes the menus of its submenu entries, which are filled in turn.
-    std::vector<TMenuItem*> owners;
-    for (const auto& [owner, menu] : menus_)
-        if (!hasRows(menu))
-            owners.push_back(const_cast<TMenuItem*>(owner));
-    while (!owners.empty()) {
-        TMenuItem& owner = *owners.back();
-        owners.pop_back();
+    while (!pending.empty()) {
+        TMenuItem& owner = *pending.back();
+        pending.pop_back();
+        if (hasRows(menuOf(owner)))
+            continue;
         fillMenu(owner);
         for (int i = 0; i < owner.Count(); ++i)
-            if (QMenu* menu = menuOf(owner.Items(i)); menu && !hasRows(menu))
-                owners.push_back(&owner.Items(i));
+            if (menuOf(owner.Items(i)))
+                pending.push_back(&owner.Items(i));
     }
 }
 

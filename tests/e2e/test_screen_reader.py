@@ -247,12 +247,7 @@ class ScreenReaderTest(unittest.TestCase):
                 spoken += key != "Escape"
                 self.settled(program_name, log, log.settle(keys=press, speech=spoken))
         finally:
-            orca.terminate()
-            try:
-                orca.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                orca.kill()
-                orca.wait()
+            stop_process(orca, grace=10)
             os.makedirs(ARTIFACTS_DIR, exist_ok=True)
             log.save(os.path.join(ARTIFACTS_DIR, f"orca-{program_name}.log"))
         self.assertTrue(program.running(), program.describe())
