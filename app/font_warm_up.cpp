@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <QThread>
 
 namespace app {
 
@@ -11,7 +12,11 @@ void warmUpFontDatabase()
     QFontDatabase::families();
 }
 
-FontDatabaseWarmUp::FontDatabaseWarmUp() : thread_(warmUpFontDatabase) {}
+FontDatabaseWarmUp::FontDatabaseWarmUp()
+{
+    if (QThread::idealThreadCount() > 1)
+        thread_ = std::jthread(warmUpFontDatabase);
+}
 
 void FontDatabaseWarmUp::finish()
 {

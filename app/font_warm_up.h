@@ -5,13 +5,14 @@
 namespace app {
 
 // Qt reads the system's fonts (fontconfig's list, every face registered) on the first text
-// measurement: nearly half of start-up, on the main thread, while the second core idles. This reads
-// them on a thread of its own as soon as the application object exists, while the main thread
-// reads the definition and builds the menus. The main thread's first measurement then waits on
-// Qt's font database lock for what remains. Joined by finish() or by the destructor.
-// Sound under Qt's contract: every function of QFontDatabase is thread-safe.
-// What it trades: about 100 KiB more peak memory (the thread's stack and its own allocations),
-// and on a single core it gains nothing, as the two threads then take turns.
+// measurement: nearly half of start-up, on the main thread. Where the process may run on a second
+// core this reads them on a thread of its own as soon as the application object exists, while
+// the main thread reads the definition and builds the menus; the main thread's first measurement
+// then waits on Qt's font database lock for what remains. Sound under Qt's contract: every
+// function of QFontDatabase is thread-safe. Joined by finish() or by the destructor.
+// Where the process has one core (QThread::idealThreadCount() counts the cores it may run on) no
+// thread is started: the two threads would only take turns, and the thread's own heap and stack
+// would cost about 200 KiB of peak memory and a few percent of the start's CPU time for nothing.
 class FontDatabaseWarmUp {
 public:
     FontDatabaseWarmUp();

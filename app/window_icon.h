@@ -9,7 +9,7 @@ namespace app {
 
 // The application icon of the stored icon group: its small images at once, for the window's
 // first frame, and the 256-pixel image, whose decoding costs more than the whole menu, right
-// after that frame.
+// after that frame, once the display server has drawn it.
 class WindowIcon : public QObject {
     Q_OBJECT
 public:

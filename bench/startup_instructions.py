@@ -26,7 +26,8 @@ import callgrind_profile  # noqa: E402
 # must match exactly one function of callgrind's demangled names: a qualified name (any ABI tag
 # and the parameters may follow) or, between slashes, a regular expression matched from the
 # start. "minus": functions called inside the phase (only there) that belong to another one.
-# "needed": "all", "image list" (only iconbench has one) or "no" (may not run during a start-up).
+# "needed": "all", "image list" (only iconbench has one), "cores" (only where the process may run
+# on two or more cores) or "no" (may not run during a start-up).
 # A phase or rest that comes out negative means that the nesting has changed: the script stops.
 RESOURCE_FILES = r"/std::_Function_handler<.*app::resourceFiles(\[abi:\w+\])*\(\)::\{lambda.*>::_M_invoke\(/"
 WINDOW_ICON = "images::IconFromIconGroup"
@@ -76,7 +77,7 @@ PHASES = [
     {
         # Not in main: the thread that fills Qt's font database while main builds the window.
         "phase": "Qt's font database, on its own thread",
-        "functions": [("app::warmUpFontDatabase", "all")],
+        "functions": [("app::warmUpFontDatabase", "cores")],
         "outside main": True,
     },
 ]
@@ -145,7 +146,8 @@ def split(profile, phases, program, image_list):
         for pattern, needed in phase["functions"]:
             function = one_function(profile, pattern, program)
             if function is None:
-                if needed == "all" or (needed == "image list" and image_list):
+                if (needed == "all" or (needed == "image list" and image_list) or
+                        (needed == "cores" and len(os.sched_getaffinity(0)) > 1)):
                     raise TableError(
                         f"{program}: no function matches {pattern!r} "
                         f"({phase['phase']}); update the table in {Path(__file__).name}"
