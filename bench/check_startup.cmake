@@ -1,12 +1,18 @@
 # ctest's short run of the start-up benchmark. It checks only that the benchmark works: the driver
 # completed, every run closed with exit code 0 and each program got its figures. No time or ratio
 # is ever checked.
-#   cmake -DDRIVER=startup.py -DBUILD_DIR=build -DRUNS=3 -DJSON=out.json -P check_startup.cmake
+# With -DCORES=1 everything runs on one core, where the programs start no font thread.
+#   cmake -DDRIVER=startup.py -DBUILD_DIR=build -DRUNS=3 -DJSON=out.json [-DCORES=N]
+#         -P check_startup.cmake
 set(programs iconbench plainbench benchref)
+set(cores)
+if(DEFINED CORES)
+    set(cores --cores ${CORES})
+endif()
 
 execute_process(
     COMMAND /usr/bin/python3 ${DRIVER} --runs ${RUNS} --warmup 0 --build-dir ${BUILD_DIR}
-            --json ${JSON}
+            --json ${JSON} ${cores}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")
 if(NOT result EQUAL 0)
