@@ -1,4 +1,4 @@
-"""The installed package: each program is stripped, starts from the system's bin folder, shows its
+"""The installed package: each program is stripped, carries no runtime path, starts from the system's bin folder, shows its
 window with the program's window class and the application icon, and ends with 0 on a close
 request.
 
@@ -21,6 +21,17 @@ class InstalledPrograms(unittest.TestCase):
                 self.assertIn(".text", sections)
                 self.assertNotIn(".debug_info", sections)
                 self.assertNotIn(".symtab", sections)
+
+    def test_installed_programs_carry_no_runtime_path(self):
+        # The loader's own paths only: no folder of the programs' or the current one first.
+        for name in ("iconbench", "plainbench"):
+            with self.subTest(program=name):
+                path = os.path.join(os.environ.get("BENCH_BUILD_DIR", "/usr/bin"), name)
+                dynamic = subprocess.run(["readelf", "-d", "-W", path], capture_output=True,
+                                         text=True, check=True).stdout
+                self.assertIn("(NEEDED)", dynamic)
+                self.assertNotIn("(RUNPATH)", dynamic)
+                self.assertNotIn("(RPATH)", dynamic)
 
     def test_installed_programs_open_and_close(self):
         for name in ("iconbench", "plainbench"):
