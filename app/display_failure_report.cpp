@@ -4,11 +4,11 @@
 
 #include <QGuiApplication>
 #include <QString>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <glib.h>
+#include <mutex>
 
 namespace app {
 
@@ -87,10 +87,11 @@ void DisplayFailureReport::failLost()
 
 void DisplayFailureReport::fail(const std::string& text)
 {
-    // Qt and GDK may each find the loss, on threads of their own: one line is said.
-    static std::atomic_flag said;
-    if (!said.test_and_set())
-        std::fprintf(stderr, "%s\n", text.c_str());
+    // Qt and GDK may each find the loss, on threads of their own: the first says it and ends
+    // the process, and any other waits here for that end, which must not cut the line off.
+    static std::mutex ending;
+    ending.lock();
+    std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(nullptr);
     // Nothing is left to save, and Qt's own ending would run on a connection that is gone.
     std::_Exit(1);
