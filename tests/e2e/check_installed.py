@@ -1,6 +1,6 @@
-"""The installed package: each program is stripped, carries no runtime path, starts from the system's bin folder, shows its
-window with the program's window class and the application icon, and ends with 0 on a close
-request.
+"""The installed package: each program is stripped, carries no runtime path, starts from the
+system's bin folder, shows its window with the program's window class and the application icon,
+and ends with 0 on a close request.
 
 Run by scripts/package-test after the package is installed; BENCH_BUILD_DIR names the folder
 the programs are installed in (/usr/bin)."""
@@ -11,13 +11,18 @@ import unittest
 import xharness
 
 
+def readelf(option, name):
+    """What `readelf option -W` prints for the installed program `name`."""
+    path = os.path.join(os.environ.get("BENCH_BUILD_DIR", "/usr/bin"), name)
+    return subprocess.run(["readelf", option, "-W", path], capture_output=True, text=True,
+                          check=True).stdout
+
+
 class InstalledPrograms(unittest.TestCase):
     def test_installed_programs_are_stripped(self):
         for name in ("iconbench", "plainbench"):
             with self.subTest(program=name):
-                path = os.path.join(os.environ.get("BENCH_BUILD_DIR", "/usr/bin"), name)
-                sections = subprocess.run(["readelf", "-S", "-W", path], capture_output=True,
-                                          text=True, check=True).stdout
+                sections = readelf("-S", name)
                 self.assertIn(".text", sections)
                 self.assertNotIn(".debug_info", sections)
                 self.assertNotIn(".symtab", sections)
@@ -26,9 +31,7 @@ class InstalledPrograms(unittest.TestCase):
         # The loader's own paths only: no folder of the programs' or the current one first.
         for name in ("iconbench", "plainbench"):
             with self.subTest(program=name):
-                path = os.path.join(os.environ.get("BENCH_BUILD_DIR", "/usr/bin"), name)
-                dynamic = subprocess.run(["readelf", "-d", "-W", path], capture_output=True,
-                                         text=True, check=True).stdout
+                dynamic = readelf("-d", name)
                 self.assertIn("(NEEDED)", dynamic)
                 self.assertNotIn("(RUNPATH)", dynamic)
                 self.assertNotIn("(RPATH)", dynamic)

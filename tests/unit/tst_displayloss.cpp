@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QtTest>
 #include <barrier>
+#include <cstdlib>
 #include <cstring>
 #include <glib.h>
 #include <thread>
