@@ -4,6 +4,7 @@
 #include "menu/names.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -44,22 +45,51 @@ void FailSetting(const Definition& definition, const DefinitionNode& node,
 namespace {
 
 // The text is ASCII outside strings: plain comparisons, no locale (Qt sets the user's).
-bool IsDigit(char c)
+constexpr bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-bool IsIdentStart(char c)
+constexpr bool IsIdentStart(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
+// Identifiers make up most of a definition: their letters are looked up, not compared.
+constexpr auto kIdentChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = IsIdentStart(static_cast<char>(c)) || IsDigit(static_cast<char>(c));
+    return table;
+}();
+
 bool IsIdentChar(char c)
 {
-    return IsIdentStart(c) || IsDigit(c);
+    return kIdentChars[static_cast<unsigned char>(c)];
 }
 
-using NameSet = std::unordered_set<std::string>;
+// The names of the nodes being read or amended: views, as the nodes outlive the set, each kept
+// with its hash so that the set's growth does not hash them again.
+class NameSet {
+public:
+    bool Insert(std::string_view name) { return entries_.insert({name, NameHash(name)}).second; }
+
+private:
+    struct Entry {
+        std::string_view name;
+        std::size_t hash;
+    };
+    struct EntryHash {
+        std::size_t operator()(const Entry& entry) const noexcept { return entry.hash; }
+    };
+    struct EntryEqual {
+        bool operator()(const Entry& a, const Entry& b) const noexcept
+        {
+            return a.hash == b.hash && SameName(a.name, b.name);
+        }
+    };
+    std::unordered_set<Entry, EntryHash, EntryEqual> entries_;
+};
 
 void AppendUtf8(std::string& out, std::uint32_t cp)
 {
@@ -111,7 +141,8 @@ class Reader {
 public:
     Reader(std::string_view text, Definition& definition, const DefinitionFiles& files,
            bool overlay)
-        : text_(text), def_(definition), files_(files), overlay_(overlay)
+        : text_(text), def_(definition), files_(files), overlay_(overlay),
+          pending_(kMaxDefinitionDepth)
     {
     }
 
@@ -174,9 +205,12 @@ private:
         if (!IsIdentStart(Peek()))
             Fail(std::string("expected ") + what);
         const std::size_t start = pos_;
-        while (!AtEnd() && IsIdentChar(text_[pos_]))
-            ++pos_;
-        return text_.substr(start, pos_ - start);
+        const std::size_t size = text_.size();
+        std::size_t end = pos_ + 1;
+        while (end < size && IsIdentChar(text_[end]))
+            ++end;
+        pos_ = end;
+        return text_.substr(start, end - start);
     }
 
     std::unique_ptr<DefinitionNode> ReadComponent(const DefinitionNode* parent, int depth)
@@ -200,13 +234,18 @@ private:
         SkipSpaces();
         node->className = std::string(Identifier("a class name"));
         ExpectLineEnd();
-        if (!names_.insert(NameKey(node->name)).second) {
+        if (!names_.Insert(node->name)) {
             current_ = node.get();
             Fail("a component named '" + node->name + "' exists already");
         }
 
         const DefinitionNode* outer = current_;
         current_ = node.get();
+        // Settings gather in a list kept for this depth, so that the node gets them in one block
+        // of their number: a component has two or three, and a growing list would leave a trail
+        // of freed blocks in the heap for every one.
+        std::vector<DefinitionProperty>& properties = pending_[depth - 1];
+        properties.clear();
         for (;;) {
             SkipBlank();
             if (AtEnd())
@@ -230,7 +269,7 @@ private:
                 Identifier("a setting name after '.'");
             }
             property.name = std::string(text_.substr(mark, pos_ - mark)); // "Font.Height"
-            for (const DefinitionProperty& given : node->properties)
+            for (const DefinitionProperty& given : properties)
                 if (SameName(given.name, property.name))
                     Fail("the setting '" + property.name + "' is given twice");
             SkipSpaces();
@@ -240,8 +279,11 @@ private:
             SkipSpaces();
             property.value = ReadValue();
             ExpectLineEnd();
-            node->properties.push_back(std::move(property));
+            properties.push_back(std::move(property));
         }
+        node->properties.reserve(properties.size());
+        std::move(properties.begin(), properties.end(), std::back_inserter(node->properties));
+        properties.clear();
         current_ = outer;
         return node;
     }
@@ -324,17 +366,18 @@ private:
             if (Peek() == '\'') {
                 ++pos_;
                 for (;;) {
-                    if (AtEnd() || text_[pos_] == '\n')
+                    // The quoted run up to the next quote, which ends it unless another follows.
+                    std::size_t end = pos_;
+                    while (end < text_.size() && text_[end] != '\'' && text_[end] != '\n')
+                        ++end;
+                    if (end == text_.size() || text_[end] == '\n')
                         Fail("unterminated string");
-                    const char c = text_[pos_++];
-                    if (c != '\'') {
-                        out += c;
-                    } else if (Peek() == '\'') {
-                        ++pos_; // two quotes make one
-                        out += c;
-                    } else {
+                    out.append(text_, pos_, end - pos_);
+                    pos_ = end + 1;
+                    if (Peek() != '\'')
                         break;
-                    }
+                    ++pos_; // two quotes make one
+                    out += '\'';
                 }
             } else if (Peek() == '#') {
                 ++pos_;
@@ -402,7 +445,8 @@ private:
     std::size_t pos_ = 0;
     int line_ = 1;
     const DefinitionNode* current_ = nullptr;
-    NameSet names_; // every component's, lower-cased
+    NameSet names_; // every component's
+    std::vector<std::vector<DefinitionProperty>> pending_; // by depth
 };
 
 } // namespace
@@ -434,21 +478,24 @@ Definition ReadDefinition(std::string_view text, std::string source, const Defin
 
 namespace {
 
-void CollectNames(const DefinitionNode& node, NameSet& names)
+// Whether `node` or a component below it is named `name`.
+bool HoldsName(const DefinitionNode& node, std::string_view name)
 {
-    names.insert(NameKey(node.name));
-    for (const auto& child : node.children)
-        CollectNames(*child, names);
+    if (SameName(node.name, name))
+        return true;
+    return std::any_of(node.children.begin(), node.children.end(),
+                       [name](const auto& child) { return HoldsName(*child, name); });
 }
 
-// An added component brings the names below it too: none may repeat one of the base.
-void AddNames(const Definition& overlay, const DefinitionNode& node, NameSet& names)
+// An added component brings the names below it too: none may repeat one of the base, which
+// holds the components added before it. (The overlay's own names were checked as it was read.)
+void AddNames(const Definition& overlay, const DefinitionNode& base, const DefinitionNode& node)
 {
-    if (!names.insert(NameKey(node.name)).second)
+    if (HoldsName(base, node.name))
         FailDefinition(overlay, node, node.line,
                        "a component named '" + node.name + "' exists already");
     for (const auto& child : node.children)
-        AddNames(overlay, *child, names);
+        AddNames(overlay, base, *child);
 }
 
 // An added component and everything in it came from the overlay.
@@ -461,8 +508,8 @@ void MarkSource(DefinitionNode& node, const std::string& source)
         MarkSource(*child, source);
 }
 
-void Amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amendment,
-           NameSet& names)
+void Amend(const Definition& overlay, const DefinitionNode& root, DefinitionNode& base,
+           DefinitionNode& amendment)
 {
     if (amendment.className != base.className)
         FailDefinition(overlay, amendment, amendment.line,
@@ -484,9 +531,9 @@ void Amend(const Definition& overlay, DefinitionNode& base, DefinitionNode& amen
             if (match == base.children.end())
                 FailDefinition(overlay, *child, child->line,
                                "the base has no component named '" + child->name + "'");
-            Amend(overlay, **match, *child, names);
+            Amend(overlay, root, **match, *child);
         } else {
-            AddNames(overlay, *child, names);
+            AddNames(overlay, root, *child);
             MarkSource(*child, overlay.source);
             child->parent = &base;
             base.children.push_back(std::move(child));
@@ -506,9 +553,7 @@ void ApplyOverlay(Definition& base, std::string_view text, std::string source,
     if (overlay.root->name != base.root->name)
         FailDefinition(overlay, *overlay.root, overlay.root->line,
                        "the base is " + base.root->name + ", not " + overlay.root->name);
-    NameSet names;
-    CollectNames(*base.root, names);
-    Amend(overlay, *base.root, *overlay.root, names);
+    Amend(overlay, *base.root, *base.root, *overlay.root);
 }
 
 } // namespace menu

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 namespace menu {
@@ -8,7 +8,7 @@ namespace menu {
 // Component names compare with letter case ignored, as the window definition's reader and the
 // searches by name do: ASCII letters only (names are identifiers).
 bool SameName(std::string_view a, std::string_view b);
-// The form of a name that sets of names hold: lower case.
-std::string NameKey(std::string_view name);
+// A hash of a name for sets of names: names that SameName has equal hash alike.
+std::size_t NameHash(std::string_view name);
 
 } // namespace menu
