@@ -128,6 +128,11 @@ void TestDefinitionReader::errors_data()
         << inserted(10, "      object SAVE1: TMenuItem\n      end") << 11
         << "Form32.MainMenu1.File1.SAVE1"
         << "a component named 'SAVE1' exists already";
+    QTest::newRow("long component name repeated, other letter case past the eighth letter")
+        << inserted(10, "      object SaveAsTemplate1: TMenuItem\n      end\n"
+                        "      object SaveAsTEMPLATE1: TMenuItem\n      end")
+        << 13 << "Form32.MainMenu1.File1.SaveAsTEMPLATE1"
+        << "a component named 'SaveAsTEMPLATE1' exists already";
     QTest::newRow("component named like the window")
         << inserted(10, "      object form32: TMenuItem\n      end") << 11
         << "Form32.MainMenu1.File1.form32"
