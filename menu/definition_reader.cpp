@@ -281,9 +281,8 @@ private:
             ExpectLineEnd();
             properties.push_back(std::move(property));
         }
-        node->properties.reserve(properties.size());
-        std::move(properties.begin(), properties.end(), std::back_inserter(node->properties));
-        properties.clear();
+        node->properties.assign(std::make_move_iterator(properties.begin()),
+                                std::make_move_iterator(properties.end()));
         current_ = outer;
         return node;
     }
