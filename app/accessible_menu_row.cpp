@@ -1,6 +1,9 @@
 #include "app/accessible_menu_row.h"
 
+#include "app/accessible_menu.h"
+#include "app/accessible_menu_bar.h"
 #include "app/bench_menu.h"
+#include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
 #include "menu/menu_item.h"
 #include "menu/shown_caption.h"
@@ -9,7 +12,6 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMenuBar>
 #include <QWindow>
 
 namespace app {
@@ -34,14 +36,13 @@ QString acceleratorName(menu::TShortCut shortCut)
 }
 
 // The widget that shows `action`: the bench menu or the menu bar it was added to. A submenu
-// entry's action is associated with its own menu too, and a title with the bar's overflow menu:
-// neither is where the row is.
+// entry's action is associated with its own menu too, which is not where the row is.
 QWidget* ownerOf(QAction* action)
 {
     for (QObject* object : action->associatedObjects()) {
         auto* widget = qobject_cast<QWidget*>(object);
         if (widget && widget != action->menu() &&
-            (qobject_cast<BenchMenu*>(widget) || qobject_cast<QMenuBar*>(widget)) &&
+            (qobject_cast<BenchMenu*>(widget) || qobject_cast<MenuBar*>(widget)) &&
             widget->actions().contains(action))
             return widget;
     }
@@ -50,8 +51,12 @@ QWidget* ownerOf(QAction* action)
 
 } // namespace
 
-QAccessibleInterface* accessibleMenuRowFactory(const QString& className, QObject* object)
+QAccessibleInterface* accessibleMenuFactory(const QString& className, QObject* object)
 {
+    if (className == QLatin1String(MenuBar::staticMetaObject.className()))
+        return new AccessibleMenuBar(static_cast<MenuBar*>(object));
+    if (className == QLatin1String(BenchMenu::staticMetaObject.className()))
+        return new AccessibleMenu(static_cast<BenchMenu*>(object));
     if (className != QLatin1String("QAction"))
         return nullptr;
     auto* action = qobject_cast<QAction*>(object);
@@ -60,13 +65,12 @@ QAccessibleInterface* accessibleMenuRowFactory(const QString& className, QObject
         return nullptr;
     // Rows of bench menus, and the bar's titles that open them.
     const BenchMenu* menu = qobject_cast<BenchMenu*>(owner);
-    if (!menu && qobject_cast<QMenuBar*>(owner))
+    if (!menu && qobject_cast<MenuBar*>(owner))
         menu = qobject_cast<BenchMenu*>(action->menu());
     if (!menu || !menu->sync().itemOf(action))
         return nullptr;
     return new AccessibleMenuRow(owner, action, &menu->sync());
 }
-
 
 AccessibleMenuRow::AccessibleMenuRow(QWidget* owner, QAction* action, const MenuBarSync* sync)
     : owner_(owner), action_(action), sync_(sync)
@@ -156,7 +160,7 @@ QRect AccessibleMenuRow::rect() const
     QRect rect;
     if (auto* menu = qobject_cast<QMenu*>(owner_.data()))
         rect = menu->actionGeometry(action_).translated(menu->mapToGlobal(QPoint(0, 0)));
-    else if (auto* bar = qobject_cast<QMenuBar*>(owner_.data()))
+    else if (auto* bar = qobject_cast<MenuBar*>(owner_.data()))
         rect = bar->actionGeometry(action_).translated(bar->mapToGlobal(QPoint(0, 0)));
     return rect;
 }
@@ -176,8 +180,8 @@ QAccessible::State AccessibleMenuRow::state() const
         s.invisible = true;
     if (auto* menu = qobject_cast<QMenu*>(owner_.data()))
         s.focused = menu->activeAction() == action_;
-    else if (auto* bar = qobject_cast<QMenuBar*>(owner_.data()))
-        s.focused = bar->activeAction() == action_;
+    else if (auto* bar = qobject_cast<MenuBar*>(owner_.data()))
+        s.focused = bar->isKeyboardMode() && !bar->openMenu() && bar->activeAction() == action_;
     const menu::TMenuItem* record = this->record();
     if (!record)
         return s;
@@ -226,7 +230,7 @@ void AccessibleMenuRow::doAction(const QString& actionName)
             action_->menu()->hide();
         else if (auto* menu = qobject_cast<QMenu*>(owner_.data()))
             menu->setActiveAction(action_);
-        else if (auto* bar = qobject_cast<QMenuBar*>(owner_.data()))
+        else if (auto* bar = qobject_cast<MenuBar*>(owner_.data()))
             bar->setActiveAction(action_);
         return;
     }
@@ -243,8 +247,7 @@ QStringList AccessibleMenuRow::keyBindingsForAction(const QString& actionName) c
     if (!row)
         return {};
     const QString mnemonic = QString::fromStdString(menu::AccessKeyOf(row->caption)).toLower();
-    const QString accelerator =
-        row->shortCut ? acceleratorName(row->item->ShortCut()) : QString();
+    const QString accelerator = row->shortCut ? acceleratorName(row->item->ShortCut()) : QString();
     if (mnemonic.isEmpty() && accelerator.isEmpty())
         return {};
     return {mnemonic, QString(), accelerator};

@@ -60,9 +60,10 @@ private:
 // just been shown or hidden.
 void notifySubmenuShown(QMenu& menu);
 
-// Qt's menus ask it for the interface of each row: AccessibleMenuRow for the rows of bench
-// menus and the bar's titles that open them. The application installs it
-// (QAccessible::installFactory).
-QAccessibleInterface* accessibleMenuRowFactory(const QString& className, QObject* object);
+// Qt asks it for the interfaces of the menu bar (AccessibleMenuBar), of each bench menu
+// (AccessibleMenu) and of each row:
+// AccessibleMenuRow for the rows of bench menus and the bar's titles that open them. The
+// application installs it (QAccessible::installFactory).
+QAccessibleInterface* accessibleMenuFactory(const QString& className, QObject* object);
 
 } // namespace app

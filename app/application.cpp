@@ -32,8 +32,8 @@ TApplication::TApplication(int& argc, char** argv)
     // The menu bar is part of the window on every desktop, as the definition attaches it: a
     // global-menu registrar on the session bus would otherwise take it out of the window.
     setAttribute(Qt::AA_DontUseNativeMenuBar);
-    // Assistive technology reads the menus' rows from their records.
-    QAccessible::installFactory(accessibleMenuRowFactory);
+    // Assistive technology reads the bar and the menus' rows from their records.
+    QAccessible::installFactory(accessibleMenuFactory);
     altF4Closes_ = new AltF4Closes(this);
     installEventFilter(altF4Closes_);
     // The application's icon, before any window exists.
@@ -42,7 +42,7 @@ TApplication::TApplication(int& argc, char** argv)
 
 TApplication::~TApplication()
 {
-    QAccessible::removeFactory(accessibleMenuRowFactory);
+    QAccessible::removeFactory(accessibleMenuFactory);
     removeNativeEventFilter(blockedCloseRequests_.get());
     mainForm_.reset();
 }

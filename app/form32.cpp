@@ -2,6 +2,7 @@
 
 #include "app/accessible_menu_row.h"
 #include "app/dpi_scaling.h"
+#include "app/menu_bar.h"
 #include "app/menu_bar_keys.h"
 #include "app/menu_bar_sync.h"
 #include "app/menu_help_requests.h"
@@ -14,7 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMenuBar>
+#include <QLayout>
 #include <QScreen>
 #include <cmath>
 
@@ -37,8 +38,7 @@ static int screenDpiNear(QPoint point)
 }
 
 TForm32::TForm32(FormContents contents)
-    : settings_(std::move(contents.settings)),
-      mainMenu_(std::move(contents.mainMenu)),
+    : settings_(std::move(contents.settings)), mainMenu_(std::move(contents.mainMenu)),
       menuImages_(std::move(contents.menuImages))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -72,16 +72,19 @@ TForm32::TForm32(FormContents contents)
     client->setFont(font);
     setCentralWidget(client);
 
-    // The menu bar is part of the window before its size is fixed.
-    auto* bar = new QMenuBar(this);
-    setMenuBar(bar);
+    // The menu bar is part of the window before its size is fixed. A narrow window gives it more
+    // rows and the client area what they leave, down to nothing: the layout sets the window no
+    // minimum size (the bar's rows at the least width would be one).
+    bar_ = new MenuBar(this);
+    setMenuWidget(bar_);
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     rowPictures_ = std::make_unique<RowPictures>(mainMenu_->Images() ? menuImages_.get() : nullptr);
-    sync_ = new MenuBarSync(*mainMenu_, *bar, *rowPictures_);
-    hints_ = new MenuHints(*sync_, *bar);
-    helpRequests_ = new MenuHelpRequests(*sync_, bar);
+    sync_ = new MenuBarSync(*mainMenu_, *bar_, *rowPictures_);
+    hints_ = new MenuHints(*sync_, *bar_);
+    helpRequests_ = new MenuHelpRequests(*sync_, bar_);
     sync_->build();
     shortcuts_ = new ShortcutFilter(*this, *mainMenu_);
-    new MenuBarKeys(*this);
+    new MenuBarKeys(*this, *bar_);
 
     applyClientSize(clientWidth, clientHeight);
 }
@@ -91,7 +94,8 @@ TForm32::~TForm32()
     // The bar's menus show the menu's records and the sync observes them: they go while the
     // records still exist, not later with the window's children (the members, the menu among
     // them, are destroyed before the base's children).
-    delete menuBar();
+    delete bar_;
+    bar_ = nullptr;
     sync_ = nullptr;
     hints_ = nullptr;
     helpRequests_ = nullptr;
@@ -100,9 +104,7 @@ TForm32::~TForm32()
 void TForm32::applyClientSize(int width, int height)
 {
     // Width first, then the height with the bar as it lays out at that width (titles may wrap).
-    const int barHeight = menuBar()->heightForWidth(width);
-    const int bar = barHeight > 0 ? barHeight : menuBar()->sizeHint().height();
-    resize(width, height + bar);
+    resize(width, height + bar_->heightForWidth(width));
 }
 
 void TForm32::closeEvent(QCloseEvent* event)

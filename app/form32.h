@@ -13,6 +13,7 @@ class TImageList;
 
 namespace app {
 
+class MenuBar;
 class MenuBarSync;
 class MenuHelpRequests;
 class MenuHints;
@@ -30,6 +31,9 @@ public:
 
     menu::TMainMenu& mainMenu() { return *mainMenu_; }
     const images::TImageList* menuImages() const { return menuImages_.get(); }
+    // The window's own bar. It hides QMainWindow::menuBar(), which would put a QMenuBar in its
+    // place.
+    MenuBar* menuBar() const { return bar_; }
     MenuBarSync& sync() { return *sync_; }
     MenuHints& hints() { return *hints_; }
     MenuHelpRequests& helpRequests() { return *helpRequests_; }
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<menu::TMainMenu> mainMenu_;
     std::unique_ptr<images::TImageList> menuImages_;
     std::unique_ptr<RowPictures> rowPictures_;
+    MenuBar* bar_ = nullptr; // the window's menu widget
     // Children of the menu bar.
     MenuBarSync* sync_ = nullptr;
     MenuHints* hints_ = nullptr;

@@ -1,21 +1,31 @@
 #include "app/menu_bar_keys.h"
 
+#include "app/menu_bar.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QWindow>
-#include <utility>
 
 namespace app {
 
-MenuBarKeys::MenuBarKeys(QMainWindow& window) : QObject(&window), window_(window)
+MenuBarKeys::MenuBarKeys(QMainWindow& window, MenuBar& bar)
+    : QObject(&window), window_(window), bar_(bar)
 {
     qApp->installEventFilter(this);
+}
+
+bool MenuBarKeys::inWindow(const QObject* watched) const
+{
+    return watched->isWidgetType() && static_cast<const QWidget*>(watched)->window() == &window_ &&
+           !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
 }
 
 bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::FocusOut)
+        altAlone_ = false;
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
@@ -23,26 +33,27 @@ bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event)
     if (watched == window_.windowHandle() && !event->spontaneous() &&
         (key.key() == Qt::Key_Alt || key.key() == Qt::Key_Meta))
         return true;
-    // F10 reaches the main window itself, or comes up to it from the bar, which has no use for it:
-    // one delivery of each press, after the bridge's hold.
-    if (watched != &window_ || type != QEvent::KeyPress || key.key() != Qt::Key_F10 ||
-        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key.isAutoRepeat() ||
-        QApplication::activePopupWidget() || QApplication::activeModalWidget())
+    // Each key reaches the window's widgets once or more (the focus widget, then up to the
+    // window): the first delivery decides.
+    if (!inWindow(watched))
         return false;
-    toggleKeyboardMode();
-    return true;
-}
-
-void MenuBarKeys::toggleKeyboardMode()
-{
-    // What a press and release of Alt brings the bar: its shortcut check, the press, the release.
-    for (const auto& [type, modifiers] :
-         {std::pair{QEvent::ShortcutOverride, Qt::AltModifier},
-          std::pair{QEvent::KeyPress, Qt::AltModifier},
-          std::pair{QEvent::KeyRelease, Qt::NoModifier}}) {
-        QKeyEvent alt(type, Qt::Key_Alt, modifiers);
-        QCoreApplication::sendEvent(&window_, &alt);
+    if (key.key() == Qt::Key_Alt) {
+        if (type == QEvent::KeyPress && !key.isAutoRepeat())
+            altAlone_ = (key.modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
+        else if (type == QEvent::KeyRelease && altAlone_) {
+            altAlone_ = false;
+            bar_.toggleKeyboardMode();
+        }
+        return false;
     }
+    if (type == QEvent::KeyPress)
+        altAlone_ = false;
+    // F10 reaches the window itself, or comes up to it from the bar, which has no use for it.
+    if (watched != &window_ || type != QEvent::KeyPress || key.key() != Qt::Key_F10 ||
+        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key.isAutoRepeat())
+        return false;
+    bar_.toggleKeyboardMode();
+    return true;
 }
 
 } // namespace app

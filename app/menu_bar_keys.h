@@ -6,26 +6,30 @@ class QMainWindow;
 
 namespace app {
 
-// Keyboard access to the menu bar beyond Qt's own:
-// - F10 highlights the first title of the bar, as Alt does; a second F10 leaves it (Escape too,
-//   as for Alt). Shift+F10, and F10 while a menu or a box is open, are left alone.
+class MenuBar;
+
+// The keys that reach the menu bar from the window:
+// - Alt pressed and released alone, and F10, give the bar the keyboard on its first title, or
+//   leave it when it has it. Shift+F10, F10 while a menu or a box is open, and Alt held with
+//   another key or a mouse button are left alone.
 // - While an assistive technology listens to the keyboard, Qt's accessibility bridge holds each
-//   key press back and delivers a copy once the listener has let it pass. The bar acts on the
-//   original Alt already, so the copy would toggle its keyboard mode back off: copies of Alt are
-//   dropped before they reach the bar.
+//   key press back and delivers a copy once the listener has let it pass. The original Alt has
+//   done its work already, so the copy would undo it: copies of Alt are dropped before they reach
+//   the window.
 class MenuBarKeys : public QObject {
     Q_OBJECT
 public:
-    explicit MenuBarKeys(QMainWindow& window);
+    MenuBarKeys(QMainWindow& window, MenuBar& bar);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Enters the bar's keyboard mode, or leaves it, as a press and release of Alt does.
-    void toggleKeyboardMode();
+    bool inWindow(const QObject* watched) const;
 
     QMainWindow& window_;
+    MenuBar& bar_;
+    bool altAlone_ = false; // Alt is down in the window, with nothing else so far
 };
 
 } // namespace app

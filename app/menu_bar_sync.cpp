@@ -1,11 +1,11 @@
 #include "app/menu_bar_sync.h"
 
 #include "app/bench_menu.h"
+#include "app/menu_bar.h"
 #include "images/menu_row_style.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QMenuBar>
 #include <vector>
 
 namespace app {
@@ -14,7 +14,7 @@ using menu::RowKind;
 using menu::ShownRow;
 using menu::TMenuItem;
 
-MenuBarSync::MenuBarSync(menu::TMainMenu& model, QMenuBar& bar, const RowPictures& pictures)
+MenuBarSync::MenuBarSync(menu::TMainMenu& model, MenuBar& bar, const RowPictures& pictures)
     : QObject(&bar), model_(model), bar_(bar), pictures_(pictures)
 {
     model_.SetObserver(this);

@@ -9,7 +9,6 @@
 
 class QAction;
 class QMenu;
-class QMenuBar;
 
 namespace images {
 class MenuRowStyle;
@@ -17,6 +16,7 @@ class MenuRowStyle;
 
 namespace app {
 
+class MenuBar;
 class RowPictures;
 
 // Keeps Qt's menu bar and its menus in step with the menu model: the bar's titles, a menu for
@@ -33,7 +33,7 @@ class MenuBarSync : public QObject,
                     public QAccessible::ActivationObserver {
     Q_OBJECT
 public:
-    MenuBarSync(menu::TMainMenu& model, QMenuBar& bar, const RowPictures& pictures);
+    MenuBarSync(menu::TMainMenu& model, MenuBar& bar, const RowPictures& pictures);
     ~MenuBarSync() override;
 
     // The bar's titles, each with its menu; every menu's rows too while assistive technology is
@@ -78,7 +78,7 @@ private:
     void forgetRowsOf(const menu::TMenuItem& owner);
 
     menu::TMainMenu& model_;
-    QMenuBar& bar_;
+    MenuBar& bar_;
     const RowPictures& pictures_;
     images::MenuRowStyle* rowStyle_ = nullptr;
     std::unordered_map<const menu::TMenuItem*, QMenu*> menus_;

@@ -1,16 +1,16 @@
 #include "app/menu_hints.h"
 
+#include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
 #include "menu/help_and_hints.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
-#include <QMenuBar>
 
 namespace app {
 
-MenuHints::MenuHints(const MenuBarSync& sync, QMenuBar& bar) : QObject(&bar), sync_(sync)
+MenuHints::MenuHints(const MenuBarSync& sync, MenuBar& bar) : QObject(&bar), sync_(sync)
 {
     bar.installEventFilter(this);
     // A menu not opened from the bar gets the status tips of its rows itself.

@@ -4,10 +4,10 @@
 #include <string>
 
 class QMenu;
-class QMenuBar;
 
 namespace app {
 
+class MenuBar;
 class MenuBarSync;
 
 // The hint rule: the hint is the long part of the Hint of the highlighted row of the innermost
@@ -18,7 +18,7 @@ class MenuHints : public QObject {
     Q_OBJECT
 public:
     // Connect before the sync builds the menus: it watches each menu as it is made.
-    MenuHints(const MenuBarSync& sync, QMenuBar& bar);
+    MenuHints(const MenuBarSync& sync, MenuBar& bar);
 
 signals:
     void hintChanged(const std::string& hint);

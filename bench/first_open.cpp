@@ -22,6 +22,7 @@
 #include "app/application.h"
 #include "app/bench_menu.h"
 #include "app/form32.h"
+#include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
 #include "app/startup.h"
 #include "images/image_list.h"
@@ -32,7 +33,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QWindow>
@@ -239,7 +239,7 @@ struct Target {
 std::vector<Target> targets(app::TForm32& form)
 {
     std::vector<Target> found;
-    QMenuBar* bar = form.menuBar();
+    app::MenuBar* bar = form.menuBar();
     for (QAction* action : bar->actions())
         if (action->menu() && withoutMarks(action->text()) == QLatin1String("Document")) {
             const QRect title = bar->actionGeometry(action);

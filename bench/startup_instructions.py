@@ -53,10 +53,10 @@ PHASES = [
         "minus": ["menu::ReadDefinition", "menu::ApplyOverlay", "images::TImageList::FromStream"],
     },
     {
-        # The bar itself too, as in the reference: its constructor asks the style for icons.
+        # The bar itself (with its style) too, as the reference's bar.
         "phase": "building the Qt menus",
         "functions": [
-            ("QMenuBar::QMenuBar", "all"),
+            ("app::MenuBar::MenuBar", "all"),
             ("app::MenuBarSync::MenuBarSync", "all"),
             ("app::MenuHints::MenuHints", "all"),
             ("app::MenuHelpRequests::MenuHelpRequests", "all"),

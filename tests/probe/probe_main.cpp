@@ -12,7 +12,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMenuBar>
+#include "app/menu_bar.h"
 #include <QStyleOptionMenuItem>
 #include <QWindow>
 #include <cstdio>
@@ -59,7 +59,7 @@ private:
     void reportWindow()
     {
         const QWidget* client = form_.clientArea();
-        const QMenuBar* bar = form_.menuBar();
+        const app::MenuBar* bar = form_.menuBar();
         say("ready window=" + std::to_string(form_.winId()) +
             " client=" + std::to_string(client->width()) + "x" + std::to_string(client->height()) +
             " bar=" + std::to_string(bar->height()) + " dpi=" + std::to_string(form_.targetDpi()) +

@@ -4,6 +4,7 @@
 #include "app/accessible_menu_row.h"
 #include "app/bench_menu.h"
 #include "app/form32.h"
+#include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
 
 #include "carried_texts.h"
@@ -13,7 +14,6 @@
 #include <QAccessibleActionInterface>
 #include <QFile>
 #include <QMenu>
-#include <QMenuBar>
 #include <QtTest>
 
 using menu::TMenuItem;
@@ -75,7 +75,7 @@ private:
 void TestAccessibleRows::initTestCase()
 {
     // As the application does.
-    QAccessible::installFactory(app::accessibleMenuRowFactory);
+    QAccessible::installFactory(app::accessibleMenuFactory);
     QFile file(BENCH_DEFINITION_FILE);
     QVERIFY(file.open(QIODevice::ReadOnly));
     text_ = QString::fromUtf8(file.readAll());

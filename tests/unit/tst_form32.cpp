@@ -2,6 +2,7 @@
 // size, the client area and font at 96 DPI, the errors of a definition it cannot build, the
 // addition that binds the image list, and the order in which its parts go.
 #include "app/form32.h"
+#include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
 #include "images/image_list.h"
 #include "menu/errors.h"
@@ -9,7 +10,6 @@
 #include "carried_texts.h"
 
 #include <QFile>
-#include <QMenuBar>
 #include <QtTest>
 
 class TestForm32 : public QObject {

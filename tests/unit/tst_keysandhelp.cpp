@@ -4,6 +4,7 @@
 // can answer.
 #include "app/application.h"
 #include "app/form32.h"
+#include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
 #include "menu/errors.h"
 #include "menu/virtual_keys.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStyle>
 #include <QMessageBox>
 #include <QTimer>
@@ -487,7 +487,7 @@ void TestKeysAndHelp::f10()
 {
     QFETCH(QList<int>, keys);
     QFETCH(bool, highlighted);
-    QMenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->menuBar();
     for (const int key : keys)
         QTest::keyClick(form_->windowHandle(), Qt::Key(key & ~Qt::KeyboardModifierMask),
                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));

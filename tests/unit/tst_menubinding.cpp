@@ -3,6 +3,7 @@
 // the QMenus.
 #include "app/bench_menu.h"
 #include "app/form32.h"
+#include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
 
 #include "carried_texts.h"
@@ -11,7 +12,6 @@
 
 #include <QFile>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStyleOptionMenuItem>
 #include <QtTest>
 

@@ -7,6 +7,7 @@
 // A failure names the seed and the step, so that the run can be repeated.
 #include "app/application.h"
 #include "app/form32.h"
+#include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
 
 #include "carried_texts.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -263,7 +263,7 @@ void TestMonkey::randomSteps()
 
     menu::TMainMenu& model = form_->mainMenu();
     app::MenuBarSync& binding = form_->sync();
-    QMenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->menuBar();
     std::vector<QMenu*> titleMenus;
     for (QAction* action : bar->actions())
         if (action->menu() && action->isVisible())
