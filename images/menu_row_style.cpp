@@ -53,6 +53,10 @@ int MenuRowStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
     // the menu was made for; it still cannot be chosen nor open its submenu.
     if (hint == SH_Menu_AllowActiveAndDisabled)
         return 1;
+    // A menu taller than the screen is one column that scrolls, with arrows at its ends and the
+    // highlighted row kept in view, not several columns.
+    if (hint == SH_Menu_Scrollable)
+        return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
