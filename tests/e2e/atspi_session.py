@@ -22,6 +22,8 @@ BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 # The walker, run with the session's environment. Its argument is a JSON request:
 #   {"pid": N, "do": null}                          -> prints the tree of the program's menu bar
+#                                                      (with "extents": true, each node's place
+#                                                      on the screen too, as x, y, w, h)
 #   {"pid": N, "do": [[i, j, ...], "action name"]}  -> runs that action (null: the first one) of
 #                                                      the node at that path of child indices
 #                                                      below the menu bar
@@ -48,8 +50,12 @@ def node(acc, depth):
     children = []
     if depth < 12:
         children = [node(acc.getChildAtIndex(i), depth + 1) for i in range(acc.childCount)]
-    return {"name": acc.name, "role": acc.getRoleName(), "states": states(acc),
-            "key": binding, "actions": names, "children": children}
+    found = {"name": acc.name, "role": acc.getRoleName(), "states": states(acc),
+             "key": binding, "actions": names, "children": children}
+    if request.get("extents"):
+        e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        found["extents"] = [e.x, e.y, e.width, e.height]
+    return found
 
 def find_bar(acc, depth=0):
     if acc.getRoleName() == "menu bar":
@@ -195,10 +201,11 @@ class AtspiBuses:
             raise AssertionError("AT-SPI: " + answer["error"])
         return answer
 
-    def menu_tree(self, program):
+    def menu_tree(self, program, extents=False):
         """The accessible tree of the program's menu bar, closed menus included: nested dicts of
-        name, role, states, key (binding of action 0), actions and children."""
-        return self._walker({"pid": program.pid, "do": None})
+        name, role, states, key (binding of action 0), actions and children, and with `extents`
+        each node's place on the screen, [x, y, w, h]."""
+        return self._walker({"pid": program.pid, "do": None, "extents": extents})
 
     def do_action(self, program, path, name=None):
         """Runs the action `name` (None: the first) of the node at `path` (child indices below
@@ -220,11 +227,11 @@ def with_atspi(session_class):
 AtspiSession = with_atspi(XSession)
 
 
-def wait_tree(session, program, accept, timeout=10.0):
+def wait_tree(session, program, accept, timeout=10.0, extents=False):
     """Walks the tree until accept(tree) is truthy; returns the last tree it saw."""
     deadline = time.monotonic() + timeout
     while True:
-        tree = session.menu_tree(program)
+        tree = session.menu_tree(program, extents)
         if accept(tree) or time.monotonic() >= deadline:
             return tree
         time.sleep(0.2)

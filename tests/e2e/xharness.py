@@ -53,8 +53,8 @@ def _xlib():
 
 
 class XSession(Session):
-    """One Xvfb with a private runtime directory; optionally a window manager (openbox) and X
-    resources (Xft.dpi)."""
+    """One Xvfb with a private runtime directory and a screen of `screen` pixels; optionally a
+    window manager (openbox) and X resources (Xft.dpi)."""
 
     NAME = "Xvfb"
     PLATFORM = "xcb"
@@ -66,7 +66,8 @@ class XSession(Session):
         # Without a window manager nobody gives a window the focus: the test does.
         return self.wm is not None
 
-    def __init__(self, window_manager=None, resources=None):
+    def __init__(self, window_manager=None, resources=None, screen="1280x1024"):
+        self.screen = screen
         self.tmp = tempfile.mkdtemp(prefix="bench-e2e-")
         self.runtime = os.path.join(self.tmp, "runtime")
         self.home = os.path.join(self.tmp, "home")
@@ -96,7 +97,7 @@ class XSession(Session):
         read_end, write_end = os.pipe()
         try:
             self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen + "x24",
                  "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL)

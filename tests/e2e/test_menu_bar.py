@@ -1,0 +1,242 @@
+"""The menu bar as a person meets it, in both programs, on Xvfb with openbox and an AT-SPI bus:
+
+- where the keyboard is: after F10 Project is drawn hot, after Right Cases instead, and Escape
+  leaves no title drawn or reported selected, the bar not focused; the mouse over Codes makes it
+  hot, and moving away takes that back;
+- every title in the window: at 450 and 300 px the nine titles lie on two or more rows inside
+  the window, by their pixels and by their AT-SPI extents, each showing, and a click on Help
+  opens Help under its title;
+- the desktop's menu font (KDE's kdeglobals, 14 pt) gives the bar two rows and a window taller
+  by the second, the client area keeping its 781x313;
+- a menu taller than the screen (800x480 at 144 DPI): Document is one column, and Up from its
+  first row highlights "Word cloud..." in view.
+
+Screenshots land in the artifacts folder (menu_bar_*.png); the README shows two of them.
+"""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_session import AtspiSession, wait_tree  # noqa: E402
+from session import ARTIFACTS_DIR, STEP_TIMEOUT, poll  # noqa: E402
+
+PROGRAMS = ("iconbench", "plainbench")
+TITLES = ["Project", "Cases", "Variables", "Codes", "Grid", "Document", "Retrieve", "Analyze",
+          "Help"]
+
+
+def hot(colour):
+    """Whether a pixel belongs to a selected title's box: the highlight's blue, pale or full,
+    not the bar's grey."""
+    r, g, b = colour
+    return b - r > 30
+
+
+def lit_share(picture, rect, origin):
+    """The share of the pixels of `rect` (screen coordinates, inside the picture taken at
+    `origin`) that are a selected title's."""
+    x, y, w, h = rect
+    ox, oy = origin
+    pixels = [picture.pixel(px - ox, py - oy) for py in range(y + 2, y + h - 2)
+              for px in range(x + 2, x + w - 2)]
+    return sum(map(hot, pixels)) / max(1, len(pixels))
+
+
+def inside(rect, area):
+    x, y, w, h = rect
+    ax, ay, aw, ah = area
+    return ax <= x and ay <= y and x + w <= ax + aw and y + h <= ay + ah
+
+
+class MenuBarTest(unittest.TestCase):
+    maxDiff = None
+
+    def start(self, program_name, **options):
+        """A session with openbox and AT-SPI, the program in it, its window active, and the
+        program's bar as AT-SPI gives it once all nine titles are there."""
+        session = AtspiSession(window_manager="openbox", **options)
+        self.addCleanup(session.close)
+        self.session = session
+        return session
+
+    def run_program(self, program_name):
+        session = self.session
+        program = session.start(program_name)
+        [window] = session.wait_window("^Form32$", program=program)
+        session.focus(window)
+        self.program, self.window = program, window
+        self.tree(lambda t: [c["name"] for c in t["children"]] == TITLES)
+        return program, window
+
+    def tree(self, accept):
+        tree = wait_tree(self.session, self.program, accept, timeout=STEP_TIMEOUT, extents=True)
+        self.assertTrue(accept(tree), tree if "children" not in tree else
+                        [(c["name"], c["states"], c["extents"]) for c in tree["children"]])
+        return tree
+
+    def titles(self, tree):
+        return {c["name"]: c for c in tree["children"]}
+
+    def window_rect(self):
+        return self.session.window_rect(self.window)
+
+    def lit_titles(self, tree):
+        """The titles drawn selected on the screen now."""
+        x, y, w, h = self.window_rect()
+        picture = self.session.grab((x, y, w, h))
+        return [name for name, title in self.titles(tree).items()
+                if lit_share(picture, title["extents"], (x, y)) > 0.4]
+
+    def save(self, name, rect):
+        os.makedirs(ARTIFACTS_DIR, exist_ok=True)
+        x, y, w, h = rect
+        self.session.screenshot(os.path.join(ARTIFACTS_DIR, name), (x - 1, y - 1, w + 2, h + 2))
+
+    def test_where_the_keyboard_and_the_mouse_are(self):
+        for program_name in PROGRAMS:
+            with self.subTest(program=program_name):
+                self.start(program_name)
+                self.run_program(program_name)
+                session = self.session
+                tree = self.tree(lambda t: True)
+                x, y, w, _ = self.window_rect()
+                bar = (x, y, w, tree["extents"][3] + 40)
+
+                def focused_titles(t):
+                    return [c["name"] for c in t["children"] if "focused" in c["states"]]
+
+                self.assertEqual(self.lit_titles(tree), [])
+                session.key("F10")
+                tree = self.tree(lambda t: focused_titles(t) == ["Project"])
+                poll(lambda: self.lit_titles(tree) == ["Project"], STEP_TIMEOUT,
+                     f"Project drawn selected (drawn: {self.lit_titles(tree)})")
+                self.save(f"menu_bar_f10_{program_name}.png", bar)
+
+                session.key("Right")
+                tree = self.tree(lambda t: focused_titles(t) == ["Cases"])
+                poll(lambda: self.lit_titles(tree) == ["Cases"], STEP_TIMEOUT,
+                     f"Cases drawn selected (drawn: {self.lit_titles(tree)})")
+                self.save(f"menu_bar_right_{program_name}.png", bar)
+
+                session.key("Escape")
+                tree = self.tree(lambda t: not focused_titles(t) and "focused" not in t["states"])
+                poll(lambda: self.lit_titles(tree) == [], STEP_TIMEOUT,
+                     f"no title drawn selected (drawn: {self.lit_titles(tree)})")
+
+                cx, cy, cw, ch = self.titles(tree)["Codes"]["extents"]
+                session.move(cx + cw // 2, cy + ch // 2)
+                poll(lambda: self.lit_titles(tree) == ["Codes"], STEP_TIMEOUT,
+                     f"Codes drawn selected under the mouse (drawn: {self.lit_titles(tree)})")
+                self.save(f"menu_bar_mouse_{program_name}.png", bar)
+                session.move(x + w // 2, y + 200)
+                poll(lambda: self.lit_titles(tree) == [], STEP_TIMEOUT,
+                     f"no title drawn selected once the mouse left (drawn: "
+                     f"{self.lit_titles(tree)})")
+                session.close()
+
+    def test_every_title_in_a_narrow_window(self):
+        for program_name in PROGRAMS:
+            self.start(program_name)
+            self.run_program(program_name)
+            session = self.session
+            for width in (450, 300):
+                with self.subTest(program=program_name, width=width):
+                    _, _, _, height = self.window_rect()
+                    session.xdotool("windowsize", "--sync", str(self.window), str(width),
+                                    str(height))
+
+                    def all_inside(t):
+                        area = self.window_rect()
+                        return area[2] == width and all(
+                            inside(c["extents"], area) for c in t["children"])
+                    tree = self.tree(all_inside)
+                    titles = self.titles(tree)
+                    self.assertEqual(list(titles), TITLES)
+                    for name, title in titles.items():
+                        self.assertIn("showing", title["states"], name)
+                    rows = sorted({t["extents"][1] for t in titles.values()})
+                    self.assertGreaterEqual(len(rows), 2, rows)
+                    # In order, row by row.
+                    places = [(t["extents"][1], t["extents"][0]) for t in titles.values()]
+                    self.assertEqual(places, sorted(places))
+                    # Each title's caption is drawn where AT-SPI says it is.
+                    x, y, w, h = self.window_rect()
+                    picture = session.grab((x, y, w, h))
+                    for name, title in titles.items():
+                        tx, ty, tw, th = title["extents"]
+                        colours = {picture.pixel(px - x, py - y)
+                                   for py in range(ty, ty + th) for px in range(tx, tx + tw)}
+                        self.assertGreater(len(colours), 2, f"{name} at {title['extents']}")
+                    self.save(f"menu_bar_{width}_{program_name}.png",
+                              (x, y, w, tree["extents"][3] + 30))
+
+                    # A click on Help, on the last row, opens Help under it.
+                    hx, hy, hw, hh = titles["Help"]["extents"]
+                    session.click(hx + hw // 2, hy + hh // 2)
+                    poll(lambda: len(session.open_menus(self.program, self.window)) == 1,
+                         STEP_TIMEOUT, "a menu to open")
+                    [menu] = session.open_menus(self.program, self.window)
+                    mx, my, _, _ = session.window_rect(menu)
+                    self.assertEqual((mx, my), (hx, hy + hh))
+                    tree = self.tree(lambda t: "expanded" in self.titles(t)["Help"]["states"])
+                    session.key("Escape", "Escape")
+                    poll(lambda: not session.open_menus(self.program, self.window),
+                         STEP_TIMEOUT, "the menu to close")
+            session.close()
+
+    def test_the_desktops_menu_font(self):
+        session = self.start("iconbench")
+        config = os.path.join(session.home, ".config")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "kdeglobals"), "w") as f:
+            f.write("[General]\nmenuFont=DejaVu Sans Mono,14,-1,5,50,0,0,0,0,0\n")
+        session.env.update(XDG_CURRENT_DESKTOP="KDE", KDE_SESSION_VERSION="5")
+        self.run_program("iconbench")
+        tree = self.tree(lambda t: True)
+        rows = sorted({c["extents"][1] for c in tree["children"]})
+        self.assertEqual(len(rows), 2, rows)
+        x, y, w, h = self.window_rect()
+        for title in tree["children"]:
+            self.assertTrue(inside(title["extents"], (x, y, w, h)), title)
+        bar_height = tree["extents"][3]
+        self.assertEqual((w, h - bar_height), (781, 313))
+        self.save("menu_bar_kde_font.png", (x, y, w, bar_height + 30))
+
+    def test_a_menu_taller_than_the_screen(self):
+        for program_name in PROGRAMS:
+            with self.subTest(program=program_name):
+                session = self.start(program_name, resources="Xft.dpi: 144", screen="800x480")
+                self.run_program(program_name)
+                session.key("F10", *["Right"] * 5, "Down")
+
+                def document(t):
+                    return self.titles(t)["Document"]
+
+                def rows_of(t):
+                    [menu] = document(t)["children"]
+                    return {r["name"]: r for r in menu["children"]}
+                tree = self.tree(lambda t: "focused" in rows_of(t)["Cut"]["states"])
+                [menu] = session.open_menus(self.program, self.window)
+                menu_rect = session.window_rect(menu)
+                self.assertTrue(inside(menu_rect, (0, 0, 800, 480)), menu_rect)
+                # One column: every row starts at the same x.
+                lefts = {r["extents"][0] for r in rows_of(tree).values() if r["role"] != "separator"}
+                self.assertEqual(len(lefts), 1, lefts)
+                # Under its title.
+                dx, dy, dw, dh = document(tree)["extents"]
+                self.assertEqual(menu_rect[:2], (dx, dy + dh))
+
+                session.key("Up")
+                tree = self.tree(lambda t: "focused" in rows_of(t)["Word cloud..."]["states"])
+                row = rows_of(tree)["Word cloud..."]["extents"]
+                self.assertTrue(inside(row, menu_rect), (row, menu_rect))
+                poll(lambda: lit_share(session.grab(row), row, row[:2]) > 0.4, STEP_TIMEOUT,
+                     "Word cloud... drawn highlighted")
+                self.save(f"menu_bar_long_menu_{program_name}.png", (0, 0, 800, 480))
+                session.close()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
