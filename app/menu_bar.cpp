@@ -142,12 +142,11 @@ QSize MenuBar::minimumSizeHint() const
     // The widest title, on a row of its own.
     ensurePolished();
     const Metrics m = metrics();
-    int widest = 0;
+    QSize widest;
     for (const QAction* title : actions())
         if (title->isVisible() && !title->isSeparator())
-            widest = std::max(widest, titleSize(title).width());
-    const int width = 2 * (m.frame + m.hmargin) + m.spacing + widest;
-    return {width, barHeight(widest > 0 ? titleSize(actions().constFirst()).height() : 0)};
+            widest = widest.expandedTo(titleSize(title));
+    return {2 * (m.frame + m.hmargin) + m.spacing + widest.width(), barHeight(widest.height())};
 }
 
 QRect MenuBar::actionGeometry(const QAction* title) const
