@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QStyleFactory>
 
 namespace app {
@@ -29,6 +30,10 @@ TApplication::TApplication(int& argc, char** argv)
     // One look on every desktop: the drawing of rows is measured against it.
     setStyle(QStyleFactory::create("Fusion"));
     setQuitOnLastWindowClosed(false); // the main window's close procedure decides
+    // Nothing is saved and nothing asks to start the bench again: a session manager that saves
+    // the session (at a logout) is told never to start it at the next login.
+    connect(this, &QGuiApplication::saveStateRequest, this,
+            [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
     // The menu bar is part of the window on every desktop, as the definition attaches it: a
     // global-menu registrar on the session bus would otherwise take it out of the window.
     setAttribute(Qt::AA_DontUseNativeMenuBar);

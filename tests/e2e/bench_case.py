@@ -9,6 +9,7 @@ skipped on that session, with the session's reason, before the session starts.
 
 import os
 import re
+import sys
 import time
 import unittest
 
@@ -181,6 +182,46 @@ class BenchCase(unittest.TestCase):
         """A click on the client area's bottom right corner, away from every menu."""
         width, height = self.ready["client"]
         self.session.click(width - 20, self.ready["bar"] + height - 20)
+
+    # States to end or to leave in.
+
+    def open_menu(self):
+        """Opens the Project menu from the keyboard: Alt puts the bar in menu mode (no title has
+        an access key) and Down drops the menu with its first row highlighted."""
+        start = self.program.line_count()
+        self.session.key("alt")
+        self.session.key("Down")
+        self.program.wait_menu("File1", start)
+        if self.session.supports("list open menus"):
+            poll(self.open_menus, STEP_TIMEOUT, "the menu's window to map")
+
+    def show_error_box(self):
+        """F1 on the highlighted row: the menus close and the modal error box comes up with the
+        keyboard focus."""
+        self.open_menu()
+        start = self.program.line_count()
+        self.session.key("F1")
+        self.program.wait_line(rf"error {re.escape(HELP_ERROR)}", start)
+        boxes = self.session.wait_window(f"^{re.escape(TITLE)}$", self.program, STEP_TIMEOUT)
+        if self.session.supports("list open menus"):
+            poll(lambda: not self.open_menus(), STEP_TIMEOUT, "the menus to close")
+        self.wait_focus(boxes[0], "the error box to have the focus")
+
+    def print_times(self, times):
+        """The measured times as a table, a way a row, a state a column."""
+        if not times:
+            return
+        states = list(dict.fromkeys(state for _, state, _ in times))
+        ways = list(dict.fromkeys(way for way, _, _ in times))
+        seconds = {(way, state): value for way, state, value in times}
+        width = max(len(way) for way in ways)
+        lines = [f"{self.session_name}: seconds from the request to the exit",
+                 f"{'':<{width}}  " + "  ".join(f"{state:>12}" for state in states)]
+        for way in ways:
+            lines.append(f"{way:<{width}}  " + "  ".join(
+                f"{seconds[way, state]:12.3f}" if (way, state) in seconds else f"{'-':>12}"
+                for state in states))
+        print("\n  " + "\n  ".join(lines), file=sys.stderr)
 
     # The error box.
 

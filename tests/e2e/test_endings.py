@@ -14,14 +14,13 @@ hang fails: a program still running HANG seconds after the request.
 """
 
 import os
-import re
 import signal
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_case import BenchCase, HELP_ERROR, PROBE, TITLE, needs  # noqa: E402
+from bench_case import BenchCase, PROBE, needs  # noqa: E402
 from session import STEP_TIMEOUT, NotSupported, poll  # noqa: E402
 from xharness import XSession  # noqa: E402
 
@@ -87,28 +86,6 @@ class EndingCases:
                 kept.append(name)
         return kept
 
-    def open_menu(self):
-        """Opens the Project menu from the keyboard: Alt puts the bar in menu mode (no title has
-        an access key) and Down drops the menu with its first row highlighted."""
-        start = self.program.line_count()
-        self.session.key("alt")
-        self.session.key("Down")
-        self.program.wait_menu("File1", start)
-        if self.session.supports("list open menus"):
-            poll(self.open_menus, STEP_TIMEOUT, "the menu's window to map")
-
-    def show_error_box(self):
-        """F1 on the highlighted row: the menus close and the modal error box comes up with the
-        keyboard focus."""
-        self.open_menu()
-        start = self.program.line_count()
-        self.session.key("F1")
-        self.program.wait_line(rf"error {re.escape(HELP_ERROR)}", start)
-        boxes = self.session.wait_window(f"^{re.escape(TITLE)}$", self.program, STEP_TIMEOUT)
-        if self.session.supports("list open menus"):
-            poll(lambda: not self.open_menus(), STEP_TIMEOUT, "the menus to close")
-        self.wait_focus(boxes[0], "the error box to have the focus")
-
     def timed_exit(self, since):
         """(exit code, seconds from `since` to the exit); fails only on a hang."""
         code = self.program.wait_exit(HANG)
@@ -154,22 +131,6 @@ class EndingCases:
                         self.assertEqual(session.find_windows("^Form32$"), [])
                     self.end_session()
         self.print_times(times)
-
-    def print_times(self, times):
-        """The measured times as a table, a way a row, a state a column."""
-        if not times:
-            return
-        states = list(dict.fromkeys(state for _, state, _ in times))
-        ways = list(dict.fromkeys(way for way, _, _ in times))
-        seconds = {(way, state): value for way, state, value in times}
-        width = max(len(way) for way in ways)
-        lines = [f"{self.session_name}: seconds from the request to the exit",
-                 f"{'':<{width}}  " + "  ".join(f"{state:>12}" for state in states)]
-        for way in ways:
-            lines.append(f"{way:<{width}}  " + "  ".join(
-                f"{seconds[way, state]:12.3f}" if (way, state) in seconds else f"{'-':>12}"
-                for state in states))
-        print("\n  " + "\n  ".join(lines), file=sys.stderr)
 
     @needs("stop the display server")
     def test_signals_end_the_program_while_the_display_server_does_not_answer(self):
