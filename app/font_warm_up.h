@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -13,6 +15,8 @@ namespace app {
 // Where the process has one core (QThread::idealThreadCount() counts the cores it may run on) no
 // thread is started: the two threads would only take turns, and the thread's own heap and stack
 // would cost about 200 KiB of peak memory and a few percent of the start's CPU time for nothing.
+// Under an address-space limit below 1 GiB (ulimit -v) no thread is started either: its stack and
+// heap arena would take room the window needs. A thread that cannot be started is done without.
 class FontDatabaseWarmUp {
 public:
     FontDatabaseWarmUp();
@@ -25,6 +29,10 @@ public:
 private:
     std::jthread thread_;
 };
+
+// Whether the thread is worth starting with `cores` to run on and an address-space limit of
+// `addressSpaceLimit` bytes (none: unlimited).
+bool worthAFontThread(int cores, std::optional<std::uint64_t> addressSpaceLimit);
 
 // What the thread runs; named so that profiles can tell it apart.
 void warmUpFontDatabase();

@@ -1,7 +1,9 @@
 // The shell's plain helpers: the text of an error box, the application title from the program's
-// file name, and the scaling of sizes to a screen's pixel density.
+// file name, the scaling of sizes to a screen's pixel density, and when the font thread is worth
+// starting.
 #include "app/dpi_scaling.h"
 #include "app/error_text.h"
+#include "app/font_warm_up.h"
 #include "images/design_density.h"
 
 #include <QtTest>
@@ -20,6 +22,8 @@ private slots:
     void scaleForDpi();
     void nearestScreen_data();
     void nearestScreen();
+    void worthAFontThread_data();
+    void worthAFontThread();
 };
 
 void TestAppHelpers::errorBoxText_data()
@@ -159,6 +163,30 @@ void TestAppHelpers::nearestScreen()
     QFETCH(QPoint, point);
     QFETCH(int, nearest);
     QCOMPARE(app::nearestScreen(screens, point), nearest);
+}
+
+void TestAppHelpers::worthAFontThread_data()
+{
+    QTest::addColumn<int>("cores");
+    QTest::addColumn<qint64>("limit"); // bytes of address space; -1 for none
+    QTest::addColumn<bool>("worth");
+
+    const qint64 mib = 1 << 20;
+    QTest::newRow("two cores, no limit") << 2 << qint64(-1) << true;
+    QTest::newRow("one core: the threads would only take turns") << 1 << qint64(-1) << false;
+    QTest::newRow("a limit of 120 MB: the window needs the room") << 2 << 117'188 * 1024LL << false;
+    QTest::newRow("just under 1 GiB") << 4 << 1024 * mib - 1 << false;
+    QTest::newRow("1 GiB") << 4 << 1024 * mib << true;
+    QTest::newRow("one core and a large limit") << 1 << 8192 * mib << false;
+}
+
+void TestAppHelpers::worthAFontThread()
+{
+    QFETCH(int, cores);
+    QFETCH(qint64, limit);
+    QFETCH(bool, worth);
+    const auto bytes = limit < 0 ? std::nullopt : std::optional<std::uint64_t>(limit);
+    QCOMPARE(app::worthAFontThread(cores, bytes), worth);
 }
 
 QTEST_APPLESS_MAIN(TestAppHelpers)
