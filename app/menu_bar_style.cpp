@@ -1,5 +1,7 @@
 #include "app/menu_bar_style.h"
 
+#include "images/contrast.h"
+
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
@@ -52,7 +54,7 @@ void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* optio
     painter->save();
     painter->fillRect(title->rect, ground);
     painter->setPen(highlight);
-    painter->setBrush(mixed(highlight, ground, kHotShare));
+    painter->setBrush(images::Mixed(highlight, ground, kHotShare));
     painter->drawRect(title->rect.adjusted(0, 0, -1, -1));
     int alignment = Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
     if (!proxy()->styleHint(SH_UnderlineShortcut, title, widget))

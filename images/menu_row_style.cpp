@@ -1,5 +1,6 @@
 #include "images/menu_row_style.h"
 
+#include "images/contrast.h"
 #include "images/design_density.h"
 #include "images/image_list.h"
 #include "images/item_bitmap_image.h"
@@ -33,6 +34,36 @@ constexpr int kShortcutGap = 12;  // between the caption and the shortcut column
 constexpr int kArrowWidth = 14;   // the submenu arrow's column
 constexpr int kTextPadding = 6;   // above and below the text
 constexpr int kSeparatorHeight = 7;
+
+// A highlighted row that cannot be chosen is a faint box of the highlight on the row's ground,
+// still plainly the highlighted row, with its greyed caption reading on it at kGreyedContrast.
+constexpr double kFaintShare = 0.25;
+constexpr double kGreyedContrast = 3.0;
+
+struct FaintHighlight {
+    QColor box;
+    QColor outline;
+    QColor caption;
+};
+
+FaintHighlight FaintHighlightOf(const QPalette& palette)
+{
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor box =
+        Mixed(highlight, palette.color(QPalette::Active, QPalette::Base), kFaintShare);
+    return {box, highlight,
+            ReadableOn(palette.color(QPalette::Disabled, QPalette::Text), box, kGreyedContrast,
+                       palette.color(QPalette::Active, QPalette::Text))};
+}
+
+void DrawFaintHighlight(const FaintHighlight& faint, QRect rect, QPainter& painter)
+{
+    painter.save();
+    painter.setPen(faint.outline);
+    painter.setBrush(faint.box);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
 
 } // namespace
 
@@ -120,13 +151,14 @@ void MenuRowStyle::DrawToolkitRow(const QStyleOptionMenuItem& option, QPainter& 
         QProxyStyle::drawControl(CE_MenuItem, &option, &painter, widget);
         return;
     }
-    // The toolkit draws no highlight under a disabled row: the row goes on it, greyed.
-    painter.fillRect(option.rect, option.palette.brush(QPalette::Active, QPalette::Highlight));
+    // The toolkit draws no highlight under a disabled row: the row goes on a faint one, greyed.
+    const FaintHighlight faint = FaintHighlightOf(option.palette);
+    DrawFaintHighlight(faint, option.rect, painter);
     QStyleOptionMenuItem unlit(option);
     unlit.state &= ~State_Selected;
-    // Its etched edge would stand out on the highlight as a second caption.
-    unlit.palette.setColor(QPalette::Disabled, QPalette::Light,
-                           option.palette.color(QPalette::Active, QPalette::Highlight));
+    unlit.palette.setColor(QPalette::Disabled, QPalette::Text, faint.caption);
+    // Its etched edge would stand out on the box as a second caption.
+    unlit.palette.setColor(QPalette::Disabled, QPalette::Light, faint.box);
     QProxyStyle::drawControl(CE_MenuItem, &unlit, &painter, widget);
 }
 
@@ -134,7 +166,7 @@ void MenuRowStyle::DrawRow(const QStyleOptionMenuItem& option, QPainter& painter
                            const QWidget* widget) const
 {
     const QRect rect = option.rect;
-    const QPalette& palette = option.palette;
+    QPalette palette = option.palette;
     if (option.menuItemType == QStyleOptionMenuItem::Separator) {
         const int y = rect.center().y();
         const int inset = Scaled(kRowPadding, widget);
@@ -144,11 +176,16 @@ void MenuRowStyle::DrawRow(const QStyleOptionMenuItem& option, QPainter& painter
         painter.drawLine(rect.left() + inset, y + 1, rect.right() - inset, y + 1);
         return;
     }
-    // Every highlighted row lies on the highlight, a disabled one too.
+    // Every highlighted row lies on the highlight; a disabled one on a faint one, greyed.
     const bool selected = option.state.testFlag(State_Selected);
     const bool enabled = option.state.testFlag(State_Enabled);
-    if (selected)
+    if (selected && enabled) {
         painter.fillRect(rect, palette.brush(QPalette::Active, QPalette::Highlight));
+    } else if (selected) {
+        const FaintHighlight faint = FaintHighlightOf(palette);
+        DrawFaintHighlight(faint, rect, painter);
+        palette.setColor(QPalette::Disabled, QPalette::Text, faint.caption);
+    }
 
     const int padding = Scaled(kRowPadding, widget);
     const QRect column(rect.left() + padding, rect.top(), ImageColumnWidth(widget), rect.height());
@@ -158,12 +195,11 @@ void MenuRowStyle::DrawRow(const QStyleOptionMenuItem& option, QPainter& painter
     const QRect text(column.right() + 1 + Scaled(kTextGap, widget), rect.top(),
                      rect.right() - padding - arrow - (column.right() + Scaled(kTextGap, widget)),
                      rect.height());
-    // A disabled caption stays grey on the highlight.
     const QPalette::ColorRole role =
         selected && enabled ? QPalette::HighlightedText : QPalette::Text;
     int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
     flags |= proxy()->styleHint(SH_UnderlineShortcut, &option, widget) ? Qt::TextShowMnemonic
-                                                              : Qt::TextHideMnemonic;
+                                                                       : Qt::TextHideMnemonic;
     painter.setFont(option.font);
     // The shortcut text follows the caption after a tab, as the menu measured it.
     const qsizetype tab = option.text.indexOf(QLatin1Char('\t'));

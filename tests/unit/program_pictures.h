@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QScreen>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -59,6 +60,31 @@ inline int ColourDistance(QRgb a, QRgb b)
 
 // Where `picture` (alpha 0 or 255) appears exactly in `image`, within columns [left, right):
 // its transparent pixels showing `ground`, or anything when no ground is given.
+// The contrast a reader sees between two colours (WCAG 2), from 1 to 21.
+inline double ContrastRatio(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The best contrast any pixel of `area` of `image` makes with `ground`: how well its text reads.
+inline double BestContrast(const QImage& image, QRect area, QRgb ground)
+{
+    double best = 1;
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, ContrastRatio(image.pixel(x, y), ground));
+    return best;
+}
+
 inline QList<QPoint> FindPicture(const QImage& image, const QImage& picture,
                                  std::optional<QRgb> ground, int left = 0, int right = INT_MAX)
 {

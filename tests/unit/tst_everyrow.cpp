@@ -11,7 +11,8 @@
 //   row's right end; a submenu entry shows its arrow there; any other row shows nothing right of
 //   its caption.
 // - Magenta, the transparent colour of two bitmaps, appears nowhere.
-// - A highlighted row lies on the highlight, disabled or not.
+// - A highlighted row lies on the highlight; a disabled one on a faint box of it, plainly apart
+//   from the plain row, its greyed caption reading at 3:1 or better on it.
 //
 // Each row is checked as the definition has it, and rows that show a picture once more checked.
 // The suite runs at 96, 120 and 144 DPI (QT_FONT_DPI), and under GTK's dark theme
@@ -307,6 +308,7 @@ void TestEveryRow::everyRow()
         record.ShortCut() != 0 && record.Count() == 0 ? menu::ShortCutToText(record.ShortCut())
                                                       : std::string();
 
+    QRgb plainGround = 0;
     for (const bool highlighted : {false, true}) {
         const QString state = highlighted ? "highlighted" : "plain";
         menu->setActiveAction(highlighted ? action : nullptr);
@@ -345,8 +347,15 @@ void TestEveryRow::everyRow()
             QVERIFY2(row.height() < metrics.height(), where("a separator as high as a row"));
             continue;
         }
-        if (highlighted)
+        if (!highlighted)
+            plainGround = ground;
+        else if (record.Enabled())
             QVERIFY2(ground == (highlight | 0xFF000000), where("not on the highlight"));
+        else
+            QVERIFY2(ColourDistance(ground, plainGround) >= kSeen / 2 &&
+                         ColourDistance(ground, highlight) < ColourDistance(plainGround, highlight),
+                     where("not on a faint highlight, apart from the plain row's " +
+                           pixelText(plainGround)));
 
         // The image column.
         const bool listPicture = list && record.ImageIndex() >= 0 &&
@@ -413,6 +422,11 @@ void TestEveryRow::everyRow()
         const QRgb text = palette.color(QPalette::Active, textRole).rgb();
         if (record.Enabled()) {
             QVERIFY2(inColour(text), where("the caption is not in the text colour"));
+        } else if (highlighted) {
+            // Greyed, not the text's colour, and readable on the faint highlight.
+            const double reads = BestContrast(row, QRect(column, 0, captionEnd - column, row.height()), ground);
+            QVERIFY2(!inColour(text) && reads >= 3.0,
+                     where(QString("the greyed caption reads at %1:1").arg(reads, 0, 'f', 2)));
         } else {
             const QRgb greyed = palette.color(QPalette::Disabled, QPalette::Text).rgb();
             QVERIFY2(inColour(greyed) && !inColour(text) &&

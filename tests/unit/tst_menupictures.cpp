@@ -84,6 +84,8 @@ private:
     QMenu* show(const char* owner);
     QImage grabRow(QMenu* menu, const char* name, bool highlighted = false);
     QRgb ground(QMenu* menu, bool highlighted) const;
+    // What most of a grabbed row shows: its ground, the faint highlight of a disabled row too.
+    static QRgb groundOf(const QImage& row);
     QRgb text(QMenu* menu, bool highlighted) const;
     int captionStart(const QImage& row, int from, QRgb textColour) const;
     struct Column {
@@ -157,6 +159,19 @@ QRgb TestMenuPictures::ground(QMenu* menu, bool highlighted) const
         return menu->palette().color(QPalette::Active, QPalette::Highlight).rgb();
     const QImage panel = menu->grab(QRect(0, 0, menu->width(), 6)).toImage();
     return panel.pixel(menu->width() / 2, 3) | 0xFF000000;
+}
+
+QRgb TestMenuPictures::groundOf(const QImage& row)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 0; x < row.width(); ++x)
+            ++counts[row.pixel(x, y) | 0xFF000000];
+    QRgb most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(most))
+            most = it.key();
+    return most;
 }
 
 QRgb TestMenuPictures::text(QMenu* menu, bool highlighted) const
@@ -290,13 +305,13 @@ void TestMenuPictures::disabledImagesEmbossed()
     QAction* row = action(qPrintable(name));
     QVERIFY(!row->isEnabled());
     const QImage image = grabRow(menu, qPrintable(name), highlighted);
-    // Qt's Fusion look never highlights a disabled row; where a look does, the picture is the same
-    // on the highlight.
+    // A highlighted disabled row lies on a faint highlight; the picture is embossed on it the same.
     const bool shownHighlighted = menu->activeAction() == row;
     const QImage& picture = form.menuImages()->Image(index);
     const QImage expected = Embossed(
         picture, palette.color(QPalette::Disabled, QPalette::Light).rgb(),
-        palette.color(QPalette::Disabled, QPalette::Dark).rgb(), ground(menu, shownHighlighted));
+        palette.color(QPalette::Disabled, QPalette::Dark).rgb(),
+        shownHighlighted ? groundOf(image) : ground(menu, false));
     QCOMPARE(FindPicture(image, expected, std::nullopt).size(), 1);
     QVERIFY(FindPicture(image, picture, std::nullopt).isEmpty());
 }
@@ -352,7 +367,7 @@ void TestMenuPictures::ownBitmaps()
 
     for (bool highlighted : {false, true}) {
         const QImage row = grabRow(menu, qPrintable(name), highlighted);
-        const QRgb back = ground(menu, highlighted);
+        const QRgb back = highlighted && !enabled ? groundOf(row) : ground(menu, highlighted);
         // Magenta is no colour of the bitmap once decoded.
         const QString stray = firstWrong(row, column.left, column.right, [&](int, int, QRgb p) {
             return p != back && !colours.contains(p);
