@@ -9,15 +9,6 @@ namespace app {
 
 namespace {
 
-// `share` of `top` over `ground`.
-QColor mixed(const QColor& top, const QColor& ground, double share)
-{
-    return QColor::fromRgbF(
-        static_cast<float>(top.redF() * share + ground.redF() * (1 - share)),
-        static_cast<float>(top.greenF() * share + ground.greenF() * (1 - share)),
-        static_cast<float>(top.blueF() * share + ground.blueF() * (1 - share)));
-}
-
 // How much of the highlight fills a hot title: enough to stand out from the bar in a light and a
 // dark palette, little enough for the bar's text colour to read on it.
 constexpr double kHotShare = 0.35;
