@@ -3,6 +3,7 @@
 #include "app/accessible_menu_row.h"
 #include "app/alt_f4_closes.h"
 #include "app/blocked_close_requests.h"
+#include "app/desktop_look.h"
 #include "app/error_text.h"
 #include "app/form32.h"
 #include "app/form_loader.h"
@@ -15,7 +16,6 @@
 #include <QAccessible>
 #include <QMessageBox>
 #include <QSessionManager>
-#include <QStyleFactory>
 
 namespace app {
 
@@ -27,8 +27,7 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationName(applicationFilePath().section(QLatin1Char('/'), -1));
     // The desktop entry, the software centre's metadata and the Wayland app id share one id.
     setDesktopFileName(QStringLiteral("org.menubench.") + applicationName());
-    // One look on every desktop: the drawing of rows is measured against it.
-    setStyle(QStyleFactory::create("Fusion"));
+    setProgramLook(*this);
     setQuitOnLastWindowClosed(false); // the main window's close procedure decides
     // Nothing is saved and nothing asks to start the bench again: a session manager that saves
     // the session (at a logout) is told never to start it at the next login.

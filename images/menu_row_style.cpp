@@ -146,8 +146,20 @@ QPixmap MenuRowStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixma
 void MenuRowStyle::DrawToolkitRow(const QStyleOptionMenuItem& option, QPainter& painter,
                                   const QWidget* widget) const
 {
-    if (!option.state.testFlag(State_Selected) || option.state.testFlag(State_Enabled) ||
-        option.menuItemType == QStyleOptionMenuItem::Separator) {
+    if (option.menuItemType == QStyleOptionMenuItem::Separator) {
+        // The base style's line takes its colour from the menu's ground alone and vanishes on
+        // black: one line in the palette's shadow or light, whichever stands out from the menu.
+        const QPalette& palette = option.palette;
+        const QColor ground = palette.color(QPalette::Base);
+        const QColor dark = palette.color(QPalette::Dark);
+        const QColor light = palette.color(QPalette::Light);
+        painter.setPen(ContrastRatio(dark, ground) >= ContrastRatio(light, ground) ? dark : light);
+        const int y = option.rect.center().y();
+        const int inset = Scaled(kRowPadding, widget);
+        painter.drawLine(option.rect.left() + inset, y, option.rect.right() - inset, y);
+        return;
+    }
+    if (!option.state.testFlag(State_Selected) || option.state.testFlag(State_Enabled)) {
         QProxyStyle::drawControl(CE_MenuItem, &option, &painter, widget);
         return;
     }

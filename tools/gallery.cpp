@@ -2,18 +2,20 @@
 // (the definition from the resources, with the program's addition where it carries one), pops up
 // every drop-down menu and every submenu that can be shown, and saves what it grabs.
 //
-//   QT_QPA_PLATFORM=offscreen QT_FONT_DPI=120 build/gallery-icons OUT [OWNER]
+//   QT_QPA_PLATFORM=offscreen QT_FONT_DPI=120 build/gallery-icons OUT [OWNER [ROW]]
 //
 // writes OUT/<program>/<dpi>/<OwnerName>.png for every such menu, and OUT/<program>/<dpi>/menus.txt
 // with one line per menu: the owner's name, a tab, and the captions that lead to it. <program> is
 // iconbench for the build with the image list, plainbench for the one without. A menu whose owner
 // is hidden or disabled, or any owner above it, is left out: nobody can open it. With OWNER, only
 // the menu of the record of that name is saved (every menu is still opened on the way, as a
-// person opens them).
+// person opens them); with ROW, with the row of that record highlighted, as the arrow keys or
+// the mouse highlight it.
 //
 // The screen's logical DPI reaches the widgets as it is (Qt's own scaling off, as the programs
 // start); on the offscreen platform QT_FONT_DPI sets it. Fonts are fixed (DejaVu Sans, Fusion),
 // so that the pictures depend on nothing of the machine they are made on.
+#include "app/desktop_look.h"
 #include "app/form32.h"
 #include "app/form_loader.h"
 #include "app/menu_bar_sync.h"
@@ -25,14 +27,13 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStringList>
-#include <QStyleFactory>
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 using menu::TMenuItem;
 
@@ -51,8 +52,9 @@ void settle()
 
 class Gallery {
 public:
-    Gallery(app::TForm32& form, const QString& folder, const QString& only)
-        : form_(form), folder_(folder), only_(only)
+    Gallery(app::TForm32& form, const QString& folder, const QString& only,
+            const QString& highlighted)
+        : form_(form), folder_(folder), only_(only), highlighted_(highlighted)
     {
     }
 
@@ -85,6 +87,18 @@ private:
         const bool hasRows = !menu->actions().isEmpty();
         const QString name = QString::fromStdString(owner.Name());
         if (hasRows && (only_.isEmpty() || name == only_)) {
+            if (!highlighted_.isEmpty()) {
+                const TMenuItem* row = form_.mainMenu().FindItemByName(highlighted_.toStdString());
+                QAction* action = row ? form_.sync().actionOf(*row) : nullptr;
+                if (!action || !menu->actions().contains(action)) {
+                    std::fprintf(stderr, "gallery: %s shows no row %s\n", qPrintable(name),
+                                 qPrintable(highlighted_));
+                    ++failed_;
+                } else {
+                    menu->setActiveAction(action);
+                    settle();
+                }
+            }
             const QString file = folder_ + QLatin1Char('/') + name + QStringLiteral(".png");
             if (menu->grab().save(file)) {
                 ++saved_;
@@ -102,6 +116,7 @@ private:
     app::TForm32& form_;
     QString folder_;
     QString only_;
+    QString highlighted_;
     QStringList lines_;
     int saved_ = 0;
     int failed_ = 0;
@@ -123,11 +138,11 @@ int main(int argc, char** argv)
     // As the programs start: the window scales itself from the screen's logical DPI.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication application(argc, argv);
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER [OWNER]\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER [OWNER [ROW]]\n", argv[0]);
         return 2;
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app::setProgramLook(application);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
 
     try {
@@ -142,7 +157,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "gallery: cannot make %s\n", qPrintable(folder));
             return 1;
         }
-        Gallery gallery(*form, folder, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+        Gallery gallery(*form, folder, argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString(),
+                        argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString());
         gallery.walk(form->mainMenu().Items(), QString());
 
         QFile list(folder + QStringLiteral("/menus.txt"));

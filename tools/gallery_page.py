@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The gallery of the menus: runs the two gallery programs at each pixel density on the offscreen
 platform, then writes one index.html that shows, per menu, iconbench beside plainbench at each
-density. Both programs also draw Document > Text View under Qt's GTK platform theme with GTK's
-dark Adwaita (gtk_dark.py), for dark.html, which index.html links.
+density. Both programs also draw Document > Text View, and the Project menu with its greyed
+Reopen highlighted, under Qt's GTK platform theme with GTK's dark Adwaita, HighContrast and
+HighContrastInverse (gtk_theme.py), for themes.html, which index.html links.
 
     gallery_page.py --icons build/gallery-icons --plain build/gallery-plain --out build/gallery
 
 With --check, the pictures are also checked: every menu either program lists at any density
-has a non-empty PNG in every folder, a menu is wider at a higher density, and the dark Text View
-of both programs is there and dark. Without --out, --check works in a temporary folder that it
+has a non-empty PNG in every folder, a menu is wider at a higher density, and every themed
+picture of both programs is there, dark where its theme is. Without --out, --check works in a temporary folder that it
 removes.
 """
 import argparse
@@ -23,12 +24,17 @@ import tempfile
 import time
 import zlib
 
-import gtk_dark
+import gtk_theme
 
 PROGRAMS = ("iconbench", "plainbench")
 DPIS = (96, 120, 144)
-DARK_MENU = "Textviewmode1"
-DARK_DPI = 96
+# (folder, GTK theme, what it is called, whether it is dark)
+THEMES = (("dark", "Adwaita:dark", "dark Adwaita", True),
+          ("high-contrast", "HighContrast", "HighContrast", False),
+          ("high-contrast-inverse", "HighContrastInverse", "HighContrastInverse", True))
+# (menu, the row highlighted in it, or None)
+THEMED_MENUS = (("Textviewmode1", None), ("File1", "Reopenproject1"))
+THEMED_DPI = 96
 
 
 def run_one(argv, env, what):
@@ -48,22 +54,24 @@ def run(executables, out, runtime):
             run_one([executable, out], env, f"at {dpi} DPI")
 
 
-def run_dark(executables, out, runtime):
-    """The dark menu of both programs into out/dark/<program>/<dpi>/. Qt stays offscreen; the
-    theme's GTK gets a display of its own."""
+def run_themed(executables, out, runtime):
+    """The themed menus of both programs into out/<theme folder>/<program>/<dpi>/. Qt stays
+    offscreen; each theme's GTK gets a display of its own."""
     base = dict(os.environ)
-    base.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime, QT_FONT_DPI=str(DARK_DPI))
-    try:
-        with gtk_dark.dark_session(base) as env:
-            for executable in executables:
-                run_one([executable, os.path.join(out, "dark"), DARK_MENU], env,
-                        "under the dark theme")
-    except RuntimeError as error:
-        sys.exit(f"dark gallery: {error}")
+    base.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime, QT_FONT_DPI=str(THEMED_DPI))
+    for folder, theme, _, _ in THEMES:
+        try:
+            with gtk_theme.theme_session(base, theme) as env:
+                for executable in executables:
+                    for menu, row in THEMED_MENUS:
+                        run_one([executable, os.path.join(out, folder), menu]
+                                + ([row] if row else []), env, f"under {theme}")
+        except RuntimeError as error:
+            sys.exit(f"{theme} gallery: {error}")
 
 
-def dark_picture(program):
-    return f"dark/{program}/{DARK_DPI}/{DARK_MENU}.png"
+def themed_picture(folder, program, menu):
+    return f"{folder}/{program}/{THEMED_DPI}/{menu}.png"
 
 
 def read_menus(out):
@@ -143,25 +151,28 @@ def ground_lightness(path):
     return (max(ground) + min(ground)) // 2
 
 
-def check_dark(out):
+def check_themed(out):
     problems = []
-    for program in PROGRAMS:
-        rel = dark_picture(program)
-        path = os.path.join(out, rel)
-        size = png_size(path) if os.path.exists(path) else None
-        if not size or min(size) == 0:
-            problems.append(f"{rel} missing, empty or not a PNG")
-            continue
-        # Nearer black than a third of the way to white, as tst_everyrow's dark run asks.
-        lightness = ground_lightness(path)
-        if lightness >= 85:
-            problems.append(f"{rel}: not dark (ground lightness {lightness}): "
-                            "is Qt's GTK platform theme there?")
+    for folder, _, _, dark in THEMES:
+        for program in PROGRAMS:
+            for menu, _ in THEMED_MENUS:
+                rel = themed_picture(folder, program, menu)
+                path = os.path.join(out, rel)
+                size = png_size(path) if os.path.exists(path) else None
+                if not size or min(size) == 0:
+                    problems.append(f"{rel} missing, empty or not a PNG")
+                    continue
+                # Nearer black than a third of the way to white, as tst_everyrow's dark run asks.
+                lightness = ground_lightness(path)
+                if (lightness < 85) != dark:
+                    problems.append(f"{rel}: ground lightness {lightness}, "
+                                    f"{'not ' if dark else ''}dark: is Qt's GTK platform theme "
+                                    "there?")
     return problems
 
 
 def check(out, menus):
-    problems = check_dark(out)
+    problems = check_themed(out)
     if not menus:
         problems.append("no menu listed")
     for name in menus:
@@ -212,7 +223,8 @@ h2 small {{ font-weight: normal; color: #777; }}
 <h1>Menu gallery</h1>
 <p>Every drop-down menu and submenu that can be shown, as the offscreen platform draws it with
 DejaVu Sans in the Fusion look: iconbench beside plainbench at {", ".join(map(str, DPIS))} DPI.</p>
-<p>Under a dark desktop theme: <a href="dark.html">Document &gt; Text View, dark</a>.</p>
+<p>Under dark and high-contrast desktop themes: <a href="themes.html">Document &gt; Text View
+and the Project menu with a greyed row highlighted</a>.</p>
 <ul>
 {index}
 </ul>
@@ -223,29 +235,38 @@ DejaVu Sans in the Fusion look: iconbench beside plainbench at {", ".join(map(st
         file.write(page)
 
 
-def write_dark_page(out, menus):
-    where = html.escape(menus.get(DARK_MENU, DARK_MENU))
-    cells = "".join(
-        f'<td><figure><img src="{html.escape(dark_picture(program))}" alt="{where}, dark">'
-        f"<figcaption>{program}, {DARK_DPI} DPI</figcaption></figure></td>"
-        for program in PROGRAMS)
+def write_themes_page(out, menus):
+    sections = []
+    for folder, theme, called, _ in THEMES:
+        for menu, row in THEMED_MENUS:
+            where = html.escape(menus.get(menu, menu))
+            lit = ", the greyed Reopen highlighted" if row else ""
+            cells = "".join(
+                f'<td><figure><img src="{html.escape(themed_picture(folder, program, menu))}" '
+                f'alt="{where}, {html.escape(called)}">'
+                f"<figcaption>{program}, {THEMED_DPI} DPI</figcaption></figure></td>"
+                for program in PROGRAMS)
+            sections.append(f"<h2>{where}{lit}, {html.escape(called)} "
+                            f"<small>(<code>GTK_THEME={html.escape(theme)}</code>)</small></h2>"
+                            f"<table><tr>{cells}</tr></table>")
     page = f"""<!DOCTYPE html>
-<html lang="en"><head><meta charset="utf-8"><title>Menu gallery, dark</title>
+<html lang="en"><head><meta charset="utf-8"><title>Menu gallery, themes</title>
 <style>
-body {{ font-family: sans-serif; margin: 1em 2em; background: #1e1e1e; color: #ddd; }}
-a {{ color: #8cf; }}
+body {{ font-family: sans-serif; margin: 1em 2em; background: #777; color: #fff; }}
+a {{ color: #cef; }}
 td {{ vertical-align: top; padding: 0 1em 1em 0; }}
 figure {{ margin: 0; }}
-figcaption {{ font-size: small; color: #aaa; }}
+figcaption {{ font-size: small; }}
+h2 small {{ font-weight: normal; }}
 </style></head><body>
-<h1>{where}, dark</h1>
-<p>Under Qt's GTK platform theme with GTK's dark Adwaita
-(<code>QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark</code>), drawn on the offscreen platform
-with DejaVu Sans in the Fusion look. <a href="index.html">Every menu, light</a>.</p>
-<table><tr>{cells}</tr></table>
+<h1>The menus under dark and high-contrast themes</h1>
+<p>Under Qt's GTK platform theme (<code>QT_QPA_PLATFORMTHEME=gtk3</code>) with each GTK theme,
+drawn on the offscreen platform with DejaVu Sans in the Fusion look.
+<a href="index.html">Every menu, light</a>.</p>
+{chr(10).join(sections)}
 </body></html>
 """
-    with open(os.path.join(out, "dark.html"), "w", encoding="utf-8") as file:
+    with open(os.path.join(out, "themes.html"), "w", encoding="utf-8") as file:
         file.write(page)
 
 
@@ -268,12 +289,12 @@ def main():
         runtime = tempfile.mkdtemp(prefix="gallery-runtime-")
         try:
             run([args.icons, args.plain], out, runtime)
-            run_dark([args.icons, args.plain], out, runtime)
+            run_themed([args.icons, args.plain], out, runtime)
         finally:
             shutil.rmtree(runtime, ignore_errors=True)
         menus = read_menus(out)
         write_page(out, menus)
-        write_dark_page(out, menus)
+        write_themes_page(out, menus)
         print(f"{len(menus)} menus, {os.path.join(out, 'index.html')}, "
               f"{time.monotonic() - start:.1f} s")
         if args.check and not check(out, menus):

@@ -1,6 +1,7 @@
 // The shell's plain helpers: the text of an error box, the application title from the program's
-// file name, the scaling of sizes to a screen's pixel density, and when the font thread is worth
-// starting.
+// file name, the scaling of sizes to a screen's pixel density, when the font thread is worth
+// starting, and the look a GTK theme asks for.
+#include "app/desktop_look.h"
 #include "app/dpi_scaling.h"
 #include "app/error_text.h"
 #include "app/font_warm_up.h"
@@ -24,7 +25,11 @@ private slots:
     void nearestScreen();
     void worthAFontThread_data();
     void worthAFontThread();
+    void lookOfGtkTheme_data();
+    void lookOfGtkTheme();
 };
+
+Q_DECLARE_METATYPE(app::Look)
 
 void TestAppHelpers::errorBoxText_data()
 {
@@ -187,6 +192,39 @@ void TestAppHelpers::worthAFontThread()
     QFETCH(bool, worth);
     const auto bytes = limit < 0 ? std::nullopt : std::optional<std::uint64_t>(limit);
     QCOMPARE(app::worthAFontThread(cores, bytes), worth);
+}
+
+void TestAppHelpers::lookOfGtkTheme_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("preferDark");
+    QTest::addColumn<app::Look>("look");
+
+    using app::Look;
+    QTest::newRow("Adwaita") << "Adwaita" << false << Look::Light;
+    QTest::newRow("the dark variant") << "Adwaita:dark" << false << Look::Dark;
+    QTest::newRow("a -dark name") << "Yaru-dark" << false << Look::Dark;
+    QTest::newRow("prefer-dark") << "Adwaita" << true << Look::Dark;
+    QTest::newRow("HighContrast") << "HighContrast" << false << Look::HighContrast;
+    QTest::newRow("HighContrastInverse is dark") << "HighContrastInverse" << false
+                                                 << Look::HighContrastInverse;
+    QTest::newRow("HighContrast's dark variant") << "HighContrast:dark" << false
+                                                 << Look::HighContrastInverse;
+    QTest::newRow("HighContrast with prefer-dark") << "HighContrast" << true
+                                                   << Look::HighContrastInverse;
+    QTest::newRow("letter case ignored") << "highcontrastinverse" << false
+                                         << Look::HighContrastInverse;
+    QTest::newRow("a name that only contains it") << "NotHighContrast" << false << Look::Light;
+    QTest::newRow("darkness in the middle of a name") << "Adwaita-darker" << false << Look::Light;
+    QTest::newRow("no name") << "" << false << Look::Light;
+}
+
+void TestAppHelpers::lookOfGtkTheme()
+{
+    QFETCH(QString, theme);
+    QFETCH(bool, preferDark);
+    QFETCH(app::Look, look);
+    QCOMPARE(app::lookOfGtkTheme(theme.toStdString(), preferDark), look);
 }
 
 QTEST_APPLESS_MAIN(TestAppHelpers)

@@ -16,10 +16,13 @@
 //
 // Each row is checked as the definition has it, and rows that show a picture once more checked.
 // The suite runs at 96, 120 and 144 DPI (QT_FONT_DPI), and under GTK's dark theme
-// (tools/gtk_dark.py), where BENCH_EXPECT_DARK=1 makes every plain row's ground dark a check of
-// its own: without the theme Qt falls back to its light palette and nothing else would fail.
+// (tools/gtk_theme.py), where BENCH_EXPECT_DARK=1 makes every plain row's ground dark a check of
+// its own: without the theme Qt falls back to its light palette and nothing else would fail; and
+// under GTK's HighContrast and HighContrastInverse, where BENCH_EXPECT_CONTRAST=4.5 holds every
+// caption and shortcut text to 4.5:1.
 // Every check is taken against the palette and the row's ground, never against light colours.
 // BENCH_PICTURES_DUMP=DIR keeps every grab.
+#include "app/desktop_look.h"
 #include "app/form32.h"
 #include "app/menu_bar_sync.h"
 #include "images/image_list.h"
@@ -57,6 +60,13 @@ bool isDark(QRgb colour)
 bool darkExpected()
 {
     return qEnvironmentVariableIntValue("BENCH_EXPECT_DARK") != 0;
+}
+
+// Under a high-contrast theme every caption and shortcut text, greyed or not, highlighted or not,
+// reads at this ratio or better on its row (BENCH_EXPECT_CONTRAST, 4.5 there); 0 elsewhere.
+double contrastExpected()
+{
+    return qEnvironmentVariable("BENCH_EXPECT_CONTRAST").toDouble();
 }
 
 // The record's own picture as the rules place it: stretched without smoothing to 16 x 16, or
@@ -411,6 +421,12 @@ void TestEveryRow::everyRow()
         const QString caption = QString::fromStdString(menu::ShownCaption(record.Caption()));
         const int captionEnd = column + 3 + metrics.horizontalAdvance(caption) + 4;
         QVERIFY2(inkIn(row, column, captionEnd, ground, kSeen) > 0, where("no caption"));
+        if (const double wanted = contrastExpected(); wanted > 0) {
+            const double reads =
+                BestContrast(row, QRect(column, 0, captionEnd - column, row.height()), ground);
+            QVERIFY2(reads >= wanted,
+                     where(QString("the caption reads at %1:1").arg(reads, 0, 'f', 2)));
+        }
         const auto inColour = [&](QRgb colour) {
             for (int y = 0; y < row.height(); ++y)
                 for (int x = column; x < captionEnd && x < rightEnd; ++x)
@@ -445,6 +461,12 @@ void TestEveryRow::everyRow()
             const int width = metrics.horizontalAdvance(QString::fromStdString(shortCutText));
             const int ink = inkIn(row, captionEnd, rightEnd, ground, kSeen);
             QVERIFY2(ink > 0, where("no shortcut text"));
+            if (const double wanted = contrastExpected(); wanted > 0) {
+                const double reads = BestContrast(
+                    row, QRect(captionEnd, 0, rightEnd - captionEnd, row.height()), ground);
+                QVERIFY2(reads >= wanted, where(QString("the shortcut text reads at %1:1")
+                                                    .arg(reads, 0, 'f', 2)));
+            }
             int first = rightEnd;
             for (int x = captionEnd; x < rightEnd && first == rightEnd; ++x)
                 if (inkIn(row, x, x + 1, ground, kSeen) > 0)
@@ -473,7 +495,7 @@ int main(int argc, char** argv)
     // As the programs start: the window scales itself from the screen's logical DPI.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    app::setProgramLook(application);
     TestEveryRow test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -2,6 +2,7 @@
 // as the width needs, the keyboard's and the mouse's way through them and their menus, and what a
 // person sees of the selected title.
 #include "app/application.h"
+#include "app/desktop_look.h"
 #include "app/form32.h"
 #include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
@@ -51,6 +52,18 @@ QColor commonest(const QImage& image, QRect area)
     return QColor(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
                       return a.second < b.second;
                   })->first);
+}
+
+// The best contrast any pixel of `area` makes with the colour that covers most of it: how well
+// its caption reads.
+double best(const QImage& image, QRect area)
+{
+    const QColor ground = commonest(image, area);
+    double found = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            found = std::max(found, contrast(QColor(image.pixel(x, y)), ground));
+    return found;
 }
 
 } // namespace
@@ -320,11 +333,15 @@ void TestMenuBar::theMouse()
     QCOMPARE(bar->activeAction(), nullptr);
 }
 
+Q_DECLARE_METATYPE(app::Look)
+
 void TestMenuBar::selectedTitleIsDrawnHot_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    QTest::addColumn<app::Look>("look");
+    QTest::newRow("light") << app::Look::Light;
+    QTest::newRow("dark") << app::Look::Dark;
+    QTest::newRow("high contrast") << app::Look::HighContrast;
+    QTest::newRow("high contrast, inverse") << app::Look::HighContrastInverse;
 }
 
 // What a person sees: the title the keyboard is on, and only it, on a box that stands out from
@@ -332,20 +349,23 @@ void TestMenuBar::selectedTitleIsDrawnHot_data()
 // is left.
 void TestMenuBar::selectedTitleIsDrawnHot()
 {
-    QFETCH(bool, dark);
+    QFETCH(app::Look, look);
     const QPalette before = QApplication::palette();
-    if (dark) {
-        QPalette palette(QColor(0x35, 0x35, 0x35), QColor(0x35, 0x35, 0x35));
-        palette.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
-        palette.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
-        palette.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
-        QApplication::setPalette(palette);
-        QCoreApplication::processEvents();
-    }
+    QApplication::setPalette(app::paletteOf(look, before));
+    QCoreApplication::processEvents();
     auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
     app::MenuBar* bar = form_->menuBar();
     const QColor ground = bar->palette().color(QPalette::Window);
+    const bool dark = look == app::Look::Dark || look == app::Look::HighContrastInverse;
     QCOMPARE(ground.lightness() < 128, dark);
+    // The caption of a title on a high-contrast look reads at 4.5:1 wherever it is, hot or not.
+    const double reads =
+        look == app::Look::HighContrast || look == app::Look::HighContrastInverse ? 4.5 : 0;
+    const QImage plain = bar->grab().toImage();
+    for (const QString& name : kTitles) {
+        const QRect place = bar->actionGeometry(actionOf(name));
+        QVERIFY2(best(plain, place) >= reads, qPrintable(name));
+    }
 
     press({Qt::Key_F10, Qt::Key_Right});
     const QImage shot = bar->grab().toImage();
@@ -356,11 +376,7 @@ void TestMenuBar::selectedTitleIsDrawnHot()
             QVERIFY2(contrast(box, ground) > 1.3,
                      qPrintable(QString("the hot title is %1 on a bar of %2").arg(box.name(), ground.name())));
             // The caption's darkest or lightest pixel reads on the box.
-            double best = 0;
-            for (int y = place.top(); y <= place.bottom(); ++y)
-                for (int x = place.left(); x <= place.right(); ++x)
-                    best = std::max(best, contrast(QColor(shot.pixel(x, y)), box));
-            QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+            QVERIFY2(best(shot, place) >= 4.5, qPrintable(QString::number(best(shot, place))));
         } else {
             QCOMPARE(box, ground);
         }
@@ -369,7 +385,9 @@ void TestMenuBar::selectedTitleIsDrawnHot()
     press({Qt::Key_Down});
     QTRY_VERIFY(menuOf("RecordMenu")->isVisible());
     const QRect place = bar->actionGeometry(actionOf("RecordMenu"));
-    QCOMPARE(commonest(bar->grab().toImage(), place), bar->palette().color(QPalette::Highlight));
+    const QImage pressed = bar->grab().toImage();
+    QCOMPARE(commonest(pressed, place), bar->palette().color(QPalette::Highlight));
+    QVERIFY2(best(pressed, place) >= std::max(reads, 3.0), qPrintable(QString::number(best(pressed, place))));
 
     press({Qt::Key_Escape, Qt::Key_Escape});
     const QImage left = bar->grab().toImage();

@@ -12,6 +12,7 @@
 // logicalDpiX() 144 at a device pixel ratio of 1). The suite runs once at 96 DPI and once under
 // QT_FONT_DPI=144. Set BENCH_PICTURES_DUMP to a folder to keep the grabbed rows as PNG files.
 #include "app/bench_menu.h"
+#include "app/desktop_look.h"
 #include "app/form32.h"
 #include "app/menu_bar_sync.h"
 #include "images/application_icon.h"
@@ -698,7 +699,7 @@ int main(int argc, char** argv)
     // As the programs start: the window scales itself from the screen's logical DPI.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    app::setProgramLook(application);
     TestMenuPictures test;
     return QTest::qExec(&test, argc, argv);
 }

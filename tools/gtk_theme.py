@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Runs a command under Qt's GTK platform theme with GTK's dark Adwaita, as a desktop in dark mode
-has it, while Qt itself stays on whatever platform the environment names (offscreen in the tests):
+"""Runs a command under Qt's GTK platform theme with a GTK theme (GTK's dark Adwaita unless told
+otherwise), as a desktop in dark mode or in high contrast has it, while Qt itself stays on whatever
+platform the environment names (offscreen in the tests):
 
-    gtk_dark.py COMMAND [ARGUMENT...]
+    gtk_theme.py [--theme NAME] COMMAND [ARGUMENT...]     (NAME: Adwaita:dark, HighContrast,
+                                                           HighContrastInverse, ...)
 
 The theme plugin calls gtk_init, which ends the process when it cannot open a display, on any Qt
 platform. So the command gets an Xvfb of its own (a free display picked with -displayfd), used by
 GTK only, which stops when the command ends, and an empty configuration folder, so that no
 settings of the user's (gtk-3.0/settings.ini) reach GTK. The exit code is the command's.
 
-gallery_page.py runs its dark pictures in a dark_session() too.
+gallery_page.py runs its dark and high-contrast pictures in a theme_session() too.
 """
 import contextlib
 import os
@@ -24,9 +26,9 @@ XVFB_TIMEOUT = 30
 # What the theme reads, and what keeps GTK from reaching anything of the machine's session: no
 # Wayland display to prefer over the Xvfb, no accessibility bus, no dconf, and no session bus (the
 # socket named does not exist, so that libdbus does not launch a bus that outlives the run).
-DARK_ENVIRONMENT = {
+DARK_THEME = "Adwaita:dark"
+THEME_ENVIRONMENT = {
     "QT_QPA_PLATFORMTHEME": "gtk3",
-    "GTK_THEME": "Adwaita:dark",
     "GDK_BACKEND": "x11",
     "NO_AT_BRIDGE": "1",
     "GSETTINGS_BACKEND": "memory",
@@ -75,28 +77,31 @@ def xvfb_display():
 
 
 @contextlib.contextmanager
-def dark_session(base=None):
-    """For the block's length, `base` (the process's own environment by default) with the dark
-    theme, its display and its configuration folder."""
+def theme_session(base=None, theme=DARK_THEME):
+    """For the block's length, `base` (the process's own environment by default) with the GTK
+    theme `theme`, its display and its configuration folder."""
     env = dict(os.environ if base is None else base)
     env.pop("WAYLAND_DISPLAY", None)
-    env.update(DARK_ENVIRONMENT)
+    env.update(THEME_ENVIRONMENT, GTK_THEME=theme)
     runtime = env.get("XDG_RUNTIME_DIR") or tempfile.gettempdir()
     env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(runtime, "no-bus")
-    with tempfile.TemporaryDirectory(prefix="gtk-dark-") as config, xvfb_display() as display:
+    with tempfile.TemporaryDirectory(prefix="gtk-theme-") as config, xvfb_display() as display:
         env["XDG_CONFIG_HOME"] = config
         env["DISPLAY"] = display
         yield env
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(f"usage: {sys.argv[0]} COMMAND [ARGUMENT...]")
+    command, theme = sys.argv[1:], DARK_THEME
+    if command[:1] == ["--theme"] and len(command) >= 2:
+        theme, command = command[1], command[2:]
+    if not command:
+        sys.exit(f"usage: {sys.argv[0]} [--theme NAME] COMMAND [ARGUMENT...]")
     try:
-        with dark_session() as env:
-            return subprocess.run(sys.argv[1:], env=env).returncode
+        with theme_session(theme=theme) as env:
+            return subprocess.run(command, env=env).returncode
     except RuntimeError as error:
-        print(f"gtk_dark: {error}", file=sys.stderr)
+        print(f"gtk_theme: {error}", file=sys.stderr)
         return 1
 
 
