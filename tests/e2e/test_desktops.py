@@ -33,6 +33,10 @@ DESIGN_CLIENT = (781, 313)
 # Longer than any start seen here, also with a bus's answer time spent; far shorter than the
 # 25 s that Qt waits for a bus.
 WINDOW_BOUND = 10.0
+# The program promises to give a bus 0.5 s and to end 0.5 s after a signal: a window later than
+# the same start with a bus that answers, or an ending later than the signal, by several times
+# that fails.
+PROMISE_BOUND = 3.0
 SIGNALS = (signal.SIGTERM, signal.SIGHUP, signal.SIGINT)
 
 
@@ -137,7 +141,19 @@ class SilentBusTest(unittest.TestCase):
         give_bus(session, silent)
         return session, silent
 
+    def start_time(self):
+        """Seconds from the start to the probe's window, with no bus that keeps it waiting."""
+        session = XSession()
+        try:
+            since = time.monotonic()
+            session.start("benchprobe").wait_ready(timeout=WINDOW_BOUND)
+            return time.monotonic() - since
+        finally:
+            session.close()
+
     def test_window_shows_and_menu_works_without_the_bus(self):
+        usual = self.start_time()
+        print(f"\n  no silent bus: window after {usual:.3f} s", file=sys.stderr, end="")
         for case, kind, give_bus, words in SILENT_BUSES:
             with self.subTest(bus=case):
                 session, silent = self.session_with(kind, give_bus)
@@ -146,7 +162,7 @@ class SilentBusTest(unittest.TestCase):
                 ready = program.wait_ready(timeout=WINDOW_BOUND)
                 seconds = time.monotonic() - since
                 print(f"\n  silent {case}: window after {seconds:.3f} s", file=sys.stderr, end="")
-                self.assertLess(seconds, WINDOW_BOUND, program.describe())
+                self.assertLess(seconds - usual, PROMISE_BOUND, program.describe())
                 silent.wait_connection()
 
                 # The keyboard: Alt puts the bar in menu mode and Down drops the Project menu.
@@ -174,9 +190,10 @@ class SilentBusTest(unittest.TestCase):
                 since = time.monotonic()
                 program.send_signal(signal.SIGTERM)
                 code = program.wait_exit(EXIT_TIMEOUT)
-                print(f", SIGTERM: exit {code} after {time.monotonic() - since:.3f} s",
-                      file=sys.stderr, end="")
+                seconds = time.monotonic() - since
+                print(f", SIGTERM: exit {code} after {seconds:.3f} s", file=sys.stderr, end="")
                 self.assertEqual(code, 0, program.describe())
+                self.assertLess(seconds, PROMISE_BOUND, program.describe())
 
     def test_signals_end_the_program_while_it_waits_for_the_bus(self):
         for signum in SIGNALS:
@@ -187,9 +204,11 @@ class SilentBusTest(unittest.TestCase):
                 since = time.monotonic()
                 program.send_signal(signum)
                 code = program.wait_exit(EXIT_TIMEOUT)
+                seconds = time.monotonic() - since
                 print(f"\n  {signum.name} while waiting for the session bus: exit {code} after "
-                      f"{time.monotonic() - since:.3f} s", file=sys.stderr, end="")
+                      f"{seconds:.3f} s", file=sys.stderr, end="")
                 self.assertEqual(code, 0, program.describe())
+                self.assertLess(seconds, PROMISE_BOUND, program.describe())
                 self.assertEqual(session.find_windows("^Form32$"), [])
 
 

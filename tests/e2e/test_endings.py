@@ -9,8 +9,9 @@ runs them on Xvfb (with openbox for the window manager's ways) and test_wayland 
 mutter. A row that needs what a session cannot do is left out there, and the test says so.
 
 Every way out must end the process with 0. The time from the request to the exit is measured with
-a monotonic clock and printed, case by case and as a table at the end; it fails nothing. Only a
-hang fails: a program still running HANG seconds after the request.
+a monotonic clock and printed, case by case and as a table at the end. A hang fails: a program
+still running HANG seconds after the request; and a signal's ending while the display server is
+stopped fails past DEADLINE_BOUND, several times the 0.5 s the program promises.
 """
 
 import os
@@ -27,6 +28,9 @@ from xharness import XSession  # noqa: E402
 # Far above any ending seen (well under a second, also under sanitizers on a loaded machine): a
 # program that has not ended by then hangs.
 HANG = 30.0
+# The program promises to end 0.5 s after a signal even when its display server does not answer:
+# several times that fails.
+DEADLINE_BOUND = 3.0
 
 
 def close_request(case):
@@ -135,7 +139,7 @@ class EndingCases:
     @needs("stop the display server")
     def test_signals_end_the_program_while_the_display_server_does_not_answer(self):
         # A stopped server leaves the program's calls to it unanswered: taking the window down
-        # waits for ever. The ending must not wait on it. Only a hang fails.
+        # waits for ever. The ending must not wait on it. It must end within DEADLINE_BOUND.
         for signum in SIGNALS:
             with self.subTest(signal=signum.name):
                 session, program = self.start_session()
@@ -149,6 +153,7 @@ class EndingCases:
                 print(f"\n  {signum.name} / {self.session_name} stopped: exit {code} after "
                       f"{seconds:.3f} s", file=sys.stderr, end="")
                 self.assertEqual(code, 0, program.describe())
+                self.assertLess(seconds, DEADLINE_BOUND, program.describe())
                 self.end_session()
 
     def test_losing_the_display_server_ends_with_1_and_names_the_display(self):

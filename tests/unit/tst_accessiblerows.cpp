@@ -27,6 +27,7 @@ private slots:
     void cleanup();
 
     void closedMenusHaveTheirRowsWhileAToolListens();
+    void aWindowBuiltWhileAToolListensHasItsRows();
     void everyShownRowIsOurs();
     void rowDescription_data();
     void rowDescription();
@@ -114,6 +115,25 @@ void TestAccessibleRows::closedMenusHaveTheirRowsWhileAToolListens()
     QCOMPARE(form_->menuBar()->findChildren<app::BenchMenu*>().size(), 9); // the titles' menus
     QAccessible::setActive(true);
     QCOMPARE(withRows(), all);
+}
+
+// A window built while a tool already listens gets no activation: its build makes every menu's
+// rows. Only a platform with an accessibility bridge tells that a tool listens (offscreen has
+// none): the run unit.tst_accessiblerows.atspi has Xvfb with an AT-SPI bus, Qt's bridge forced on.
+void TestAccessibleRows::aWindowBuiltWhileAToolListensHasItsRows()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an accessibility bridge: unit.tst_accessiblerows.atspi runs this on Xvfb");
+    QWidget first;
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
+    form_ = std::make_unique<app::TForm32>(
+        app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
+    const QList<app::BenchMenu*> menus = form_->menuBar()->findChildren<app::BenchMenu*>();
+    QVERIFY2(menus.size() > 20, qPrintable(QString::number(menus.size())));
+    for (const app::BenchMenu* menu : menus)
+        QVERIFY2(!menu->actions().isEmpty(), qPrintable(menu->title()));
 }
 
 // Every row of every menu is our interface, keeps its index in its menu and knows its menu.

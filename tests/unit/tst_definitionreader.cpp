@@ -384,34 +384,45 @@ void TestDefinitionReader::loaderAppliesSettings()
 
 void TestDefinitionReader::overlayErrors_data()
 {
+    QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("overlay");
     QTest::addColumn<QString>("message");
 
     const QString head = "inherited Form32: TForm32\n  inherited MainMenu1: TMainMenu\n";
     const QString tail = "  end\nend\n";
+    const QString base = joined(kBase);
     QTest::newRow("added component named like one of the base")
-        << head + "    object save1: TMenuItem\n    end\n" + tail
+        << base << head + "    object save1: TMenuItem\n    end\n" + tail
         << "test.dfm.inherited, line 3, Form32.MainMenu1.save1: "
            "a component named 'save1' exists already";
     QTest::newRow("name of the base below an added component")
-        << head +
+        << base << head +
                "    object Tools1: TMenuItem\n      object SAVE1: TMenuItem\n      end\n"
                "    end\n" +
                tail
         << "test.dfm.inherited, line 4, Form32.MainMenu1.Tools1.SAVE1: "
            "a component named 'SAVE1' exists already";
     QTest::newRow("amending what the base does not have")
-        << head + "    inherited Edit1: TMenuItem\n    end\n" + tail
+        << base << head + "    inherited Edit1: TMenuItem\n    end\n" + tail
         << "test.dfm.inherited, line 3, Form32.MainMenu1.Edit1: "
            "the base has no component named 'Edit1'";
+    // Every name of the base counts, not only those below the component amended.
+    QTest::newRow("added in an amended component, named like one in a sibling's subtree")
+        << inserted(11, "    object Edit1: TMenuItem\n      object Copy1: TMenuItem\n      end\n"
+                        "    end")
+        << head + "    inherited File1: TMenuItem\n      object COPY1: TMenuItem\n      end\n"
+                  "    end\n" + tail
+        << "test.dfm.inherited, line 4, Form32.MainMenu1.File1.COPY1: "
+           "a component named 'COPY1' exists already";
 }
 
 void TestDefinitionReader::overlayErrors()
 {
+    QFETCH(QString, base);
     QFETCH(QString, overlay);
     QFETCH(QString, message);
 
-    Definition definition = ReadDefinition(joined(kBase).toStdString(), "test.dfm");
+    Definition definition = ReadDefinition(base.toStdString(), "test.dfm");
     try {
         ApplyOverlay(definition, overlay.toStdString(), "test.dfm.inherited");
         QFAIL("no error");
