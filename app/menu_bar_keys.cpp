@@ -26,6 +26,11 @@ bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::FocusOut)
         altAlone_ = false;
+    // A click elsewhere in the window takes the keyboard from the bar, as a click on its titles
+    // takes it to their menus.
+    if (type == QEvent::MouseButtonPress && bar_.isKeyboardMode() && inWindow(watched) &&
+        watched != &bar_ && !bar_.isAncestorOf(static_cast<QWidget*>(watched)))
+        bar_.setActiveAction(nullptr);
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);

@@ -11,7 +11,8 @@ class MenuBar;
 // The keys that reach the menu bar from the window:
 // - Alt pressed and released alone, and F10, give the bar the keyboard on its first title, or
 //   leave it when it has it. Shift+F10, F10 while a menu or a box is open, and Alt held with
-//   another key or a mouse button are left alone.
+//   another key or a mouse button are left alone. A click elsewhere in the window leaves the
+//   bar's keyboard mode.
 // - While an assistive technology listens to the keyboard, Qt's accessibility bridge holds each
 //   key press back and delivers a copy once the listener has let it pass. The original Alt has
 //   done its work already, so the copy would undo it: copies of Alt are dropped before they reach

@@ -331,6 +331,14 @@ void TestMenuBar::theMouse()
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(bar, &leave);
     QCOMPARE(bar->activeAction(), nullptr);
+
+    // With the keyboard on the bar, a click in the client area leaves it.
+    press({Qt::Key_F10});
+    QVERIFY(bar->isKeyboardMode());
+    QTest::mouseClick(form_->clientArea(), Qt::LeftButton, {}, QPoint(50, 50));
+    QCOMPARE(bar->activeAction(), nullptr);
+    QVERIFY(!bar->isKeyboardMode());
+    QVERIFY(!bar->hasFocus());
 }
 
 Q_DECLARE_METATYPE(app::Look)
