@@ -11,7 +11,8 @@
 - a menu taller than the screen (800x480 at 144 DPI): Document is one column, and Up from its
   first row highlights "Word cloud..." in view.
 
-Screenshots land in the artifacts folder (menu_bar_*.png); the README shows two of them.
+Screenshots land in the artifacts folder (menu_bar_*.png); the README and docs/behaviour.md show
+some of them.
 """
 
 import os
