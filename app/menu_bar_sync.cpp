@@ -114,9 +114,11 @@ QAction* MenuBarSync::makeRow(const ShownRow& row)
     if (row.kind == RowKind::Submenu) {
         action = ensureMenu(*row.item)->menuAction();
     } else {
-        // The bar owns every row: a menu connects two signals of its own to each row it is given
-        // unless the row belongs to a menu bar, and nothing here uses them (choices come from the
-        // row's own signal, hints from the status-tip events).
+        // The bar owns every row, so that a row lives as long as the menus that may show it.
+        // (Qt's menus connect two signals of theirs to each row they are given, unless it belongs
+        // to a QMenuBar; nothing here uses them: choices come from the row's own signal, hints
+        // from the status-tip events. Rows are made as their menu first opens, so that costs
+        // nothing at start-up.)
         action = new QAction(&bar_);
         action->setSeparator(row.kind == RowKind::Separator);
         TMenuItem* item = row.item;
