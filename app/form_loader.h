@@ -58,7 +58,8 @@ using CarriedTexts = std::function<std::optional<CarriedText>(const std::string&
 
 // The resource that holds the window's definition; a program's own addition to it (iconbench:
 // the image list) is carried as the same name plus ".inherited".
-inline constexpr const char* kDefinitionResource = "TFORM32";
+// The build names it (BENCH_DEFINITION_RESOURCE, cmake/BenchPrograms.cmake).
+inline constexpr const char* kDefinitionResource = BENCH_DEFINITION_RESOURCE;
 
 // Loads the window as a program does at start-up: reads the definition, amends it with the
 // addition if one is carried, and loads the window's settings and components, with the files

@@ -6,32 +6,30 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace app {
 
 namespace {
 
-// X keycodes (evdev + 8) of the keys that are known by their place, and their virtual keys.
+// X keycodes (evdev + 8) of the keys that are known by their place, by what a US keyboard has
+// there; their virtual keys are those the menu's table of keys gives that name.
 std::optional<std::uint8_t> virtualKeyAtKeycode(quint32 keycode)
 {
     if (keycode >= 10 && keycode <= 18) // the digit row: 1 to 9
         return static_cast<std::uint8_t>('1' + (keycode - 10));
-    switch (keycode) {
-    case 19: return '0';
-    case 20: return 189; // minus
-    case 21: return 187; // equal
-    case 34: return 219; // left bracket
-    case 35: return 221; // right bracket
-    case 47: return 186; // semicolon
-    case 48: return 222; // apostrophe
-    case 49: return 192; // grave
-    case 51: return 220; // backslash
-    case 59: return 188; // comma
-    case 60: return 190; // period
-    case 61: return 191; // slash
-    case 94: return 226; // the extra key beside left Shift
-    default: return std::nullopt;
-    }
+    static constexpr std::pair<quint32, std::string_view> kPlaces[] = {
+        {19, "0"},  {20, "-"}, {21, "="}, {34, "["}, {35, "]"}, {47, ";"}, {48, "'"},
+        {49, "`"},  {51, "\\"}, {59, ","}, {60, "."}, {61, "/"},
+        {94, "<"}, // the extra key beside left Shift
+    };
+    for (const auto& [place, name] : kPlaces)
+        if (place == keycode) {
+            const std::optional<menu::VirtualKey> key = menu::VirtualKeyNamed(name);
+            return key ? std::optional<std::uint8_t>(key->code) : std::nullopt;
+        }
+    return std::nullopt;
 }
 
 // The Latin letter at an X keycode of the letter block on a US keyboard.

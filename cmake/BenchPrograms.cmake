@@ -1,6 +1,10 @@
 # The programs of the bench and what they carry in their resources: the window definition as text
 # (`:/TFORM32`), iconbench's addition to it (`:/TFORM32.inherited`), and the files they name.
 #
+# The resource's name is the window's class in capitals, BENCH_DEFINITION_RESOURCE; the programs
+# learn it from the same variable (app/form_loader.h).
+set(BENCH_DEFINITION_RESOURCE TFORM32)
+
 # What there is to carry is recorded on two targets and read from them here:
 #   pictures     (images/)  BENCH_ITEM_BITMAPS, BENCH_ICON, BENCH_IMAGE_LIST: generated files;
 #                           BENCH_ICON_SIZES; BENCH_IMAGE_OVERLAY: iconbench's addition;
@@ -27,11 +31,11 @@ function(bench_resources var)
     endforeach()
     if(ARG_IMAGE_LIST)
         get_target_property(overlay pictures BENCH_IMAGE_OVERLAY)
-        list(APPEND resources TFORM32.inherited=${overlay})
+        list(APPEND resources ${BENCH_DEFINITION_RESOURCE}.inherited=${overlay})
     endif()
     if(ARG_DEFINITION)
         get_target_property(definition definitions BENCH_DEFINITION)
-        list(APPEND resources TFORM32=${definition})
+        list(APPEND resources ${BENCH_DEFINITION_RESOURCE}=${definition})
     endif()
     set(${var} ${resources} PARENT_SCOPE)
 endfunction()
@@ -93,7 +97,7 @@ function(bench_add_program name)
     target_link_options(${name} PRIVATE -Wl,--gc-sections)
     if(NOT ARG_NO_DEFINITION)
         get_target_property(definition definitions BENCH_DEFINITION)
-        _bench_add_resources(${name} definition TFORM32=${definition})
+        _bench_add_resources(${name} definition ${BENCH_DEFINITION_RESOURCE}=${definition})
         add_dependencies(${name} definitions)
     endif()
     if(ARG_IMAGE_LIST)
@@ -134,7 +138,7 @@ function(_bench_check_definition program image_list)
     endforeach()
     set(stamp ${CMAKE_CURRENT_BINARY_DIR}/definition-loads.${program})
     add_custom_command(OUTPUT ${stamp}
-        COMMAND menucheck --load TFORM32 ${arguments} --stamp ${stamp}
+        COMMAND menucheck --load ${BENCH_DEFINITION_RESOURCE} ${arguments} --stamp ${stamp}
         DEPENDS menucheck pictures ${files}
         COMMENT "Loading the window definition as ${program} does"
         VERBATIM)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "images/design_density.h"
 #include "images/image_list_stream.h"
 #include "menu/main_menu.h"
 
@@ -14,7 +15,7 @@ namespace images {
 // enabled and as a two-tone emboss (Embossed) when not. Never rescaled for the screen's density.
 class TImageList : public menu::ImageListInfo {
 public:
-    explicit TImageList(int width = 16, int height = 16) : width_(width), height_(height) {}
+    explicit TImageList(int width = kPictureSide, int height = kPictureSide) : width_(width), height_(height) {}
     // Takes the stored stream after checking its headers; throws menu::EReadError if it is not
     // one. Each picture is read from the stream when it is first asked for.
     static TImageList FromStream(const QByteArray& stream);

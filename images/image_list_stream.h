@@ -1,5 +1,7 @@
 #pragma once
 
+#include "images/design_density.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -12,8 +14,8 @@ namespace images {
 // then the masks as a one-bit BMP strip of the same layout (a set bit is a transparent pixel).
 // Masked pixels are stored black; the fourth byte of every pixel is zero.
 struct ImageListStream {
-    int width = 16;
-    int height = 16;
+    int width = kPictureSide;
+    int height = kPictureSide;
     QList<QImage> images; // ARGB32, alpha 0 (transparent) or 255 only
 };
 

@@ -1,5 +1,7 @@
 #include "images/item_bitmap_image.h"
 
+#include "images/design_density.h"
+
 namespace images {
 
 QImage DecodeItemBitmap(const menu::ItemBitmap& bitmap)
@@ -22,8 +24,8 @@ QImage DecodeItemBitmap(const menu::ItemBitmap& bitmap)
 
 QSize ItemBitmapBox(QSize picture, int checkGlyph)
 {
-    return {picture.width() < checkGlyph ? picture.width() : 16,
-            picture.height() < checkGlyph ? picture.height() : 16};
+    return {picture.width() < checkGlyph ? picture.width() : kPictureSide,
+            picture.height() < checkGlyph ? picture.height() : kPictureSide};
 }
 
 } // namespace images

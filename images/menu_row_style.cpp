@@ -74,7 +74,7 @@ int MenuRowStyle::CheckGlyph(const QWidget* widget) const
 
 int MenuRowStyle::ImageColumnWidth(const QWidget* widget) const
 {
-    return std::max(CheckGlyph(widget), 16) + Scaled(kColumnPadding, widget);
+    return std::max(CheckGlyph(widget), kPictureSide) + Scaled(kColumnPadding, widget);
 }
 
 int MenuRowStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -108,7 +108,7 @@ QSize MenuRowStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
     const int width = Scaled(kRowPadding, widget) * 2 + column + Scaled(kTextGap, widget) +
                       size.width() + Scaled(kShortcutGap, widget) + Scaled(kArrowWidth, widget);
     const int height = std::max(item->fontMetrics.height() + Scaled(kTextPadding, widget),
-                                std::max(CheckGlyph(widget), 16) + Scaled(kColumnPadding, widget));
+                                std::max(CheckGlyph(widget), kPictureSide) + Scaled(kColumnPadding, widget));
     return {width, height};
 }
 
@@ -238,7 +238,7 @@ void MenuRowStyle::DrawPicture(const QStyleOptionMenuItem& option, QRect column,
     const bool marked = option.checked && option.checkType != QStyleOptionMenuItem::NotCheckable;
     const int glyph = CheckGlyph(widget);
     if (!option.icon.isNull()) {
-        // One box for every picture (ItemBitmapBox): the list's 16 x 16 cells show as they are.
+        // One box for every picture (ItemBitmapBox): the list's cells show as they are.
         const QSize size = option.icon.availableSizes().value(0);
         const QSize box = ItemBitmapBox(size, glyph);
         const QPoint at(column.left() + (column.width() - box.width()) / 2,
