@@ -83,10 +83,13 @@ TForm32::TForm32(FormContents contents)
     hints_ = new MenuHints(*sync_, *bar_);
     helpRequests_ = new MenuHelpRequests(*sync_, bar_);
     sync_->build();
-    shortcuts_ = new ShortcutFilter(*this, *mainMenu_);
-    new MenuBarKeys(*this, *bar_);
 
     applyClientSize(clientWidth, clientHeight);
+    // The native window, hidden, at its final size. The keys of the window reach it before any
+    // widget of the window, once each: the window's key handling sits there.
+    winId();
+    shortcuts_ = new ShortcutFilter(*this, *mainMenu_);
+    new MenuBarKeys(*this, *bar_);
 }
 
 TForm32::~TForm32()

@@ -17,6 +17,9 @@ class MenuBar;
 //   key press back and delivers a copy once the listener has let it pass. The original Alt has
 //   done its work already, so the copy would undo it: copies of Alt are dropped before they reach
 //   the window.
+//
+// It watches the window's native window, which must exist: every key and click of the window
+// reaches it once, before any widget.
 class MenuBarKeys : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +29,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool inWindow(const QObject* watched) const;
 
     QMainWindow& window_;
     MenuBar& bar_;

@@ -13,7 +13,7 @@ namespace app {
 ShortcutFilter::ShortcutFilter(QWidget& window, menu::TMainMenu& menu)
     : QObject(&window), window_(window), menu_(menu)
 {
-    qApp->installEventFilter(this);
+    window.windowHandle()->installEventFilter(this);
 }
 
 bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event)

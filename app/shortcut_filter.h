@@ -13,8 +13,8 @@ class QWidget;
 namespace app {
 
 // Offers every key press in the main window to the menu's shortcut rule before anything else.
-// It watches the window itself (one delivery per press), not its widgets, and stays out of the
-// way while a menu or a modal box is open.
+// It watches the window's native window (one delivery per press, before any widget), which must
+// exist, and stays out of the way while a menu or a modal box is open.
 class ShortcutFilter : public QObject {
     Q_OBJECT
 public:

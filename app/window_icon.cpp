@@ -26,7 +26,8 @@ void WindowIcon::completeAfterFirstFrame(QWidget& window)
     if (group_.isEmpty())
         return;
     window_ = &window;
-    qApp->installEventFilter(this);
+    window.winId(); // the native window, where the exposure comes
+    window.windowHandle()->installEventFilter(this);
 }
 
 bool WindowIcon::eventFilter(QObject* watched, QEvent* event)
@@ -35,7 +36,7 @@ bool WindowIcon::eventFilter(QObject* watched, QEvent* event)
     // comes after that frame.
     if (event->type() == QEvent::Expose && window_ && watched == window_->windowHandle() &&
         window_->windowHandle()->isExposed()) {
-        qApp->removeEventFilter(this);
+        watched->removeEventFilter(this);
         window_ = nullptr;
         QMetaObject::invokeMethod(this, &WindowIcon::complete, Qt::QueuedConnection);
     }

@@ -335,7 +335,9 @@ void TestMenuBar::theMouse()
     // With the keyboard on the bar, a click in the client area leaves it.
     press({Qt::Key_F10});
     QVERIFY(bar->isKeyboardMode());
-    QTest::mouseClick(form_->clientArea(), Qt::LeftButton, {}, QPoint(50, 50));
+    // Through the native window, as the window system delivers a click.
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                      form_->clientArea()->geometry().topLeft() + QPoint(50, 50));
     QCOMPARE(bar->activeAction(), nullptr);
     QVERIFY(!bar->isKeyboardMode());
     QVERIFY(!bar->hasFocus());
