@@ -12,11 +12,23 @@
 
 namespace app {
 
+namespace {
+
+// The report's state, which its message handlers reach: process-wide, as they are.
+struct ProcessWideReport {
+    QtMessageHandler previous = nullptr;
+    std::string module;
+    std::string platform; // empty until the display is open
+};
+ProcessWideReport report;
+
+} // namespace
+
 DisplayFailureReport::DisplayFailureReport(const std::string& module)
 {
-    module_ = module;
-    platform_.clear();
-    previous_ = qInstallMessageHandler(&DisplayFailureReport::handle);
+    report.module = module;
+    report.platform.clear();
+    report.previous = qInstallMessageHandler(&DisplayFailureReport::handle);
     // GTK logs through GLib's structured log, whose writer can be set once per process; it
     // passes on all but the loss, and everything once no report is in force.
     static const bool writerSet = [] {
@@ -42,29 +54,30 @@ DisplayFailureReport::DisplayFailureReport(const std::string& module)
 
 DisplayFailureReport::~DisplayFailureReport()
 {
-    platform_.clear();
-    qInstallMessageHandler(previous_);
+    report.platform.clear();
+    qInstallMessageHandler(report.previous);
 }
 
 void DisplayFailureReport::displayOpened()
 {
-    platform_ = QGuiApplication::platformName().toStdString();
+    report.platform = QGuiApplication::platformName().toStdString();
 }
 
 void DisplayFailureReport::handle(QtMsgType type, const QMessageLogContext& context,
                                   const QString& message)
 {
-    if (platform_.empty() && type == QtFatalMsg)
-        fail(noDisplayText(module_, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+    if (report.platform.empty() && type == QtFatalMsg)
+        fail(noDisplayText(report.module, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                            std::getenv("QT_QPA_PLATFORM")));
     // Qt 6.4's words for a connection that broke: "The X11 connection broke (error 1). Did the
     // X11 server die?", "The Wayland connection broke. Did the Wayland compositor die?" and "The
     // Wayland connection experienced a fatal error: ...".
-    if (!platform_.empty() && (message.startsWith(QLatin1String("The X11 connection broke")) ||
-                               message.startsWith(QLatin1String("The Wayland connection "))))
+    if (!report.platform.empty() &&
+        (message.startsWith(QLatin1String("The X11 connection broke")) ||
+         message.startsWith(QLatin1String("The Wayland connection "))))
         failLost();
-    if (previous_)
-        previous_(type, context, message);
+    if (report.previous)
+        report.previous(type, context, message);
 }
 
 bool DisplayFailureReport::isGdkLoss(const char* domain, const char* message)
@@ -72,7 +85,7 @@ bool DisplayFailureReport::isGdkLoss(const char* domain, const char* message)
     // GTK 3's words before it ends the process: "Error reading events from display: ...",
     // "Error ... dispatching to Wayland display.", and on X11 "... lost its connection to the
     // display ..." or "...: Fatal IO error ... on X server ...".
-    return !platform_.empty() && domain && std::strcmp(domain, "Gdk") == 0 && message &&
+    return !report.platform.empty() && domain && std::strcmp(domain, "Gdk") == 0 && message &&
            (std::strstr(message, "reading events from display") ||
             std::strstr(message, "dispatching to Wayland display") ||
             std::strstr(message, "lost its connection to the display") ||
@@ -81,7 +94,7 @@ bool DisplayFailureReport::isGdkLoss(const char* domain, const char* message)
 
 void DisplayFailureReport::failLost()
 {
-    fail(displayLostText(module_, platform_, std::getenv("DISPLAY"),
+    fail(displayLostText(report.module, report.platform, std::getenv("DISPLAY"),
                          std::getenv("WAYLAND_DISPLAY")));
 }
 

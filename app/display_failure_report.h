@@ -11,7 +11,10 @@ namespace app {
 // - The display was lost later (the X server or the Wayland compositor ended, or broke the
 //   connection): Qt says so in its words and ends the process, or GDK does, which has a
 //   connection of its own under Qt's GTK theme (the theme Qt takes on GNOME).
-// In force from construction to destruction; construct it before the application object.
+// In force from construction to destruction; construct it before the application object. Qt and
+// GLib take their message handlers as bare functions, so what they need (the program's name, the
+// platform once the display is open) is process-wide, in display_failure_report.cpp: one report
+// per process.
 class DisplayFailureReport {
 public:
     // `module`: the program's file name, which starts each line it writes.
@@ -28,10 +31,6 @@ private:
     static bool isGdkLoss(const char* domain, const char* message);
     [[noreturn]] static void failLost();
     [[noreturn]] static void fail(const std::string& text);
-
-    static inline QtMessageHandler previous_ = nullptr;
-    static inline std::string module_;
-    static inline std::string platform_; // empty until the display is open
 };
 
 } // namespace app

@@ -29,7 +29,8 @@ bool MenuBarKeys::eventFilter(QObject*, QEvent* event)
         // titles takes it to their menus.
         const QPoint at = static_cast<const QMouseEvent*>(event)->position().toPoint();
         if (bar_.isKeyboardMode() && !QApplication::activePopupWidget() &&
-            !bar_.geometry().contains(window_.mapFromGlobal(window_.windowHandle()->mapToGlobal(at))))
+            !bar_.geometry().contains(
+                window_.mapFromGlobal(window_.windowHandle()->mapToGlobal(at))))
             bar_.setActiveAction(nullptr);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "app/silent_buses.h"
 
+#include "app/process_wide.h"
+
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -49,14 +51,14 @@ void avoidSilentAccessibilityBus(const std::string& module, const std::string& a
         return;
     reportSilence(module, "accessibility bus", address, "without accessibility");
     // The variable comes before every other way Qt and GTK have of finding the bus.
-    ::setenv("AT_SPI_BUS_ADDRESS", kNoBus, 1);
+    setToolkitEnvironment("AT_SPI_BUS_ADDRESS", kNoBus);
 }
 
 // The value of a string property of the X display's root window, or "".
 std::string rootWindowProperty(xcb_connection_t* connection, const char* name)
 {
-    const auto cookie = xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(name)),
-                                        name);
+    const auto cookie =
+        xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
         xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
     if (!atom || atom->atom == XCB_ATOM_NONE)
@@ -65,10 +67,10 @@ std::string rootWindowProperty(xcb_connection_t* connection, const char* name)
     if (!screen)
         return {};
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> value(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, screen->root, atom->atom,
-                                                XCB_ATOM_STRING, 0, 1024),
-                               nullptr),
+        xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, screen->root, atom->atom, XCB_ATOM_STRING, 0, 1024),
+            nullptr),
         &std::free);
     if (!value || value->format != 8)
         return {};
@@ -96,7 +98,8 @@ bool busAnswers(const std::string& address, std::chrono::milliseconds wait)
                                                       DBUS_INTERFACE_DBUS, "Hello");
     DBusPendingCall* pending = nullptr;
     if (hello &&
-        dbus_connection_send_with_reply(connection, hello, &pending, static_cast<int>(wait.count())) &&
+        dbus_connection_send_with_reply(connection, hello, &pending,
+                                        static_cast<int>(wait.count())) &&
         pending) {
         while (!dbus_pending_call_get_completed(pending)) {
             const auto left =
@@ -130,7 +133,7 @@ void avoidSilentBuses(const std::string& module)
     const std::string session = sessionBusAddress();
     if (!session.empty() && !busAnswers(session, kBusAnswerTime)) {
         reportSilence(module, "session bus", session, "without it, and so without accessibility");
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 1);
+        setToolkitEnvironment("DBUS_SESSION_BUS_ADDRESS", kNoBus);
     }
 }
 

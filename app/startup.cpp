@@ -5,6 +5,7 @@
 #include "app/error_text.h"
 #include "app/font_warm_up.h"
 #include "app/form32.h"
+#include "app/process_wide.h"
 #include "app/session_end.h"
 #include "app/silent_buses.h"
 #include "menu/errors.h"
@@ -41,7 +42,7 @@ int runApplication(const char* argv0, const std::string& module,
     DisplayFailureReport displayFailure(module);
     TApplication application(argc, argv);
     displayFailure.displayOpened();
-    FontDatabaseWarmUp fonts; // joined before the application object goes
+    FontDatabaseWarmUp fonts;                   // joined before the application object goes
     avoidSilentDisplayAccessibilityBus(module); // before the first show starts accessibility
     SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &SessionEnd::ended, &application, &QCoreApplication::quit);
@@ -71,8 +72,7 @@ int runApplication(const char* argv0, const std::string& module,
 
 int runBench(const char* argv0, const std::function<void(TApplication&)>& beforeRun)
 {
-    // The window scales itself from the screen's logical DPI; Qt must not scale it again.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    prepareToolkitEnvironment();
     SessionEnd::installHandlers();
     const std::string module = QString::fromLocal8Bit(argv0).section('/', -1).toStdString();
     // Before the application object: under Qt's GTK theme, GTK talks to the buses while it is made.

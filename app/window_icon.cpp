@@ -48,7 +48,8 @@ void WindowIcon::complete()
     // The frame is written, not yet drawn: the server draws it while this waits for the round
     // trip. On a busy or one-core machine the decoding would otherwise hold the frame back.
     QGuiApplication::sync();
-    QApplication::setWindowIcon(images::WithPngImagesOfIconGroup(QApplication::windowIcon(), group_));
+    QApplication::setWindowIcon(
+        images::WithPngImagesOfIconGroup(QApplication::windowIcon(), group_));
 }
 
 } // namespace app

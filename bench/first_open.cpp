@@ -24,6 +24,7 @@
 #include "app/form32.h"
 #include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
+#include "app/process_wide.h"
 #include "app/startup.h"
 #include "images/image_list.h"
 #include "images/item_bitmap_image.h"
@@ -314,8 +315,8 @@ int main(int argc, char** argv)
         return usage(argv[0]);
 
     qInstallMessageHandler(quietPlatform);
-    // As the programs start: the application object of the bench, Qt's own scaling off.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // As the programs start: the application object of the bench, the toolkit prepared alike.
+    app::prepareToolkitEnvironment();
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     app::TApplication application(qtArgc, qtArgv);

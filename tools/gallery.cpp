@@ -19,6 +19,7 @@
 #include "app/form32.h"
 #include "app/form_loader.h"
 #include "app/menu_bar_sync.h"
+#include "app/process_wide.h"
 #include "menu/shown_caption.h"
 
 #include <QApplication>
@@ -135,8 +136,8 @@ std::unique_ptr<app::TForm32> buildForm(bool& withImages)
 
 int main(int argc, char** argv)
 {
-    // As the programs start: the window scales itself from the screen's logical DPI.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // As the programs start.
+    app::prepareToolkitEnvironment();
     QApplication application(argc, argv);
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: %s OUTPUT-FOLDER [OWNER [ROW]]\n", argv[0]);

@@ -25,6 +25,7 @@
 #include "app/desktop_look.h"
 #include "app/form32.h"
 #include "app/menu_bar_sync.h"
+#include "app/process_wide.h"
 #include "images/image_list.h"
 #include "images/item_bitmap_image.h"
 #include "menu/shortcut_text.h"
@@ -213,7 +214,7 @@ void TestEveryRow::forEachShownRow(
             TMenuItem& entry = owner.Items(i);
             if (!entry.Visible() || !entry.Enabled() || entry.Count() == 0)
                 continue; // nobody can open it
-            open(entry); // line reduction runs as the menu opens
+            open(entry);  // line reduction runs as the menu opens
             for (int j = 0; j < entry.Count(); ++j)
                 if (entry.Items(j).Visible())
                     visit(entry, entry.Items(j));
@@ -236,8 +237,9 @@ int TestEveryRow::captionLeft(Program program)
         QMenu* menu = open(owner);
         QAction* action = form_->sync().actionOf(row);
         menu->setActiveAction(nullptr);
-        const QImage image =
-            menu->grab(menu->actionGeometry(action)).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image = menu->grab(menu->actionGeometry(action))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
         const QRgb ground = mostCommon(image);
         for (int x = inside(image, ground).first; x < image.width() && left < 0; ++x)
             if (inkIn(image, x, x + 1, ground) > 0)
@@ -314,9 +316,9 @@ void TestEveryRow::everyRow()
     const int column = captionLeft(program);
     // The widths of what the row shows, in the menu's font.
     const QFontMetrics metrics(menu->font());
-    const std::string shortCutText =
-        record.ShortCut() != 0 && record.Count() == 0 ? menu::ShortCutToText(record.ShortCut())
-                                                      : std::string();
+    const std::string shortCutText = record.ShortCut() != 0 && record.Count() == 0
+                                         ? menu::ShortCutToText(record.ShortCut())
+                                         : std::string();
 
     QRgb plainGround = 0;
     for (const bool highlighted : {false, true}) {
@@ -332,7 +334,8 @@ void TestEveryRow::everyRow()
         const QRgb ground = mostCommon(row);
         const auto [leftEnd, rightEnd] = inside(row, ground);
         const auto where = [&](const QString& what) {
-            return qPrintable(QString("%1 row: %2 (ground %3)").arg(state, what, pixelText(ground)));
+            return qPrintable(
+                QString("%1 row: %2 (ground %3)").arg(state, what, pixelText(ground)));
         };
         if (darkExpected() && !highlighted)
             QVERIFY2(isDark(ground), where("not dark"));
@@ -368,8 +371,8 @@ void TestEveryRow::everyRow()
                            pixelText(plainGround)));
 
         // The image column.
-        const bool listPicture = list && record.ImageIndex() >= 0 &&
-                                 record.ImageIndex() < list->Count();
+        const bool listPicture =
+            list && record.ImageIndex() >= 0 && record.ImageIndex() < list->Count();
         if (listPicture) {
             const QImage& cell = list->Image(record.ImageIndex());
             QImage picture = record.Enabled() ? cell : Embossed(cell, light, dark, ground);
@@ -440,7 +443,8 @@ void TestEveryRow::everyRow()
             QVERIFY2(inColour(text), where("the caption is not in the text colour"));
         } else if (highlighted) {
             // Greyed, not the text's colour, and readable on the faint highlight.
-            const double reads = BestContrast(row, QRect(column, 0, captionEnd - column, row.height()), ground);
+            const double reads =
+                BestContrast(row, QRect(column, 0, captionEnd - column, row.height()), ground);
             QVERIFY2(!inColour(text) && reads >= 3.0,
                      where(QString("the greyed caption reads at %1:1").arg(reads, 0, 'f', 2)));
         } else {
@@ -464,8 +468,8 @@ void TestEveryRow::everyRow()
             if (const double wanted = contrastExpected(); wanted > 0) {
                 const double reads = BestContrast(
                     row, QRect(captionEnd, 0, rightEnd - captionEnd, row.height()), ground);
-                QVERIFY2(reads >= wanted, where(QString("the shortcut text reads at %1:1")
-                                                    .arg(reads, 0, 'f', 2)));
+                QVERIFY2(reads >= wanted,
+                         where(QString("the shortcut text reads at %1:1").arg(reads, 0, 'f', 2)));
             }
             int first = rightEnd;
             for (int x = captionEnd; x < rightEnd && first == rightEnd; ++x)
@@ -475,7 +479,9 @@ void TestEveryRow::everyRow()
             const int margin = metrics.height() * 3;
             QVERIFY2(first >= rightEnd - width - margin && first <= rightEnd - width,
                      where(QString("shortcut text starts at %1 in a row of %2, %3 wide")
-                               .arg(first).arg(rightEnd).arg(width)));
+                               .arg(first)
+                               .arg(rightEnd)
+                               .arg(width)));
         } else if (record.Count() > 0) {
             const int arrowZone = metrics.height() * 2;
             QVERIFY2(inkIn(row, rightEnd - arrowZone, rightEnd, ground, kSeen) > 0,
@@ -492,8 +498,8 @@ void TestEveryRow::everyRow()
 
 int main(int argc, char** argv)
 {
-    // As the programs start: the window scales itself from the screen's logical DPI.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // As the programs start.
+    app::prepareToolkitEnvironment();
     QApplication application(argc, argv);
     app::setProgramLook(application);
     TestEveryRow test;

@@ -22,8 +22,8 @@ using menu::TMenuItem;
 
 namespace {
 
-const QStringList kTitles = {"File1",    "RecordMenu", "VariableMenu",  "CodeMenu", "GridMenu",
-                             "EditMenu", "RetrievalMenu", "AnalyzeMenu", "Help1"};
+const QStringList kTitles = {"File1",    "RecordMenu",    "VariableMenu", "CodeMenu", "GridMenu",
+                             "EditMenu", "RetrievalMenu", "AnalyzeMenu",  "Help1"};
 
 // Keys are pressed in order; Qt::AltModifier on a key means Alt alone, pressed and released.
 using Keys = QList<int>;
@@ -31,7 +31,9 @@ using Keys = QList<int>;
 // WCAG's relative luminance and contrast ratio.
 double luminance(QColor color)
 {
-    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
            0.0722 * channel(color.blueF());
 }
@@ -89,7 +91,10 @@ private slots:
     void selectedTitleIsDrawnHot();
 
 private:
-    TMenuItem& item(const QString& name) { return RecordNamed(form_->mainMenu(), name.toStdString()); }
+    TMenuItem& item(const QString& name)
+    {
+        return RecordNamed(form_->mainMenu(), name.toStdString());
+    }
     QAction* actionOf(const QString& name) { return form_->sync().actionOf(item(name)); }
     QMenu* menuOf(const QString& name) { return form_->sync().menuOf(item(name)); }
     QString nameOf(const QAction* action)
@@ -232,50 +237,83 @@ void TestMenuBar::aLargerMenuFontMakesATallerWindow()
 void TestMenuBar::keys_data()
 {
     QTest::addColumn<Keys>("keys");
-    QTest::addColumn<QString>("title");   // selected; empty when the bar is left
+    QTest::addColumn<QString>("title");    // selected; empty when the bar is left
     QTest::addColumn<QString>("openMenu"); // the innermost open menu's owner, or empty
     QTest::addColumn<QString>("row");      // its highlighted row
 
     const int alt = Qt::Key_Alt | Qt::AltModifier;
-    QTest::newRow("F10 selects the first title") << Keys{Qt::Key_F10} << "File1" << "" << "";
-    QTest::newRow("Alt alone does the same") << Keys{alt} << "File1" << "" << "";
-    QTest::newRow("a second Alt leaves the bar") << Keys{alt, alt} << "" << "" << "";
-    QTest::newRow("Right selects the next title") << Keys{Qt::Key_F10, Qt::Key_Right}
-                                                  << "RecordMenu" << "" << "";
+    QTest::newRow("F10 selects the first title") << Keys{Qt::Key_F10} << "File1"
+                                                 << ""
+                                                 << "";
+    QTest::newRow("Alt alone does the same") << Keys{alt} << "File1"
+                                             << ""
+                                             << "";
+    QTest::newRow("a second Alt leaves the bar") << Keys{alt, alt} << ""
+                                                 << ""
+                                                 << "";
+    QTest::newRow("Right selects the next title")
+        << Keys{Qt::Key_F10, Qt::Key_Right} << "RecordMenu"
+        << ""
+        << "";
     QTest::newRow("Left from the first goes round to the last")
-        << Keys{Qt::Key_F10, Qt::Key_Left} << "Help1" << "" << "";
+        << Keys{Qt::Key_F10, Qt::Key_Left} << "Help1"
+        << ""
+        << "";
     QTest::newRow("Right from the last goes round to the first")
-        << Keys{Qt::Key_F10, Qt::Key_Left, Qt::Key_Right} << "File1" << "" << "";
-    QTest::newRow("Escape leaves the bar") << Keys{Qt::Key_F10, Qt::Key_Escape} << "" << "" << "";
+        << Keys{Qt::Key_F10, Qt::Key_Left, Qt::Key_Right} << "File1"
+        << ""
+        << "";
+    QTest::newRow("Escape leaves the bar") << Keys{Qt::Key_F10, Qt::Key_Escape} << ""
+                                           << ""
+                                           << "";
     QTest::newRow("Down opens the title's menu on its first row")
-        << Keys{Qt::Key_F10, Qt::Key_Down} << "File1" << "File1" << "Newproject1";
+        << Keys{Qt::Key_F10, Qt::Key_Down} << "File1"
+        << "File1"
+        << "Newproject1";
     QTest::newRow("Right in a menu opens the next title's")
-        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Right} << "RecordMenu" << "RecordMenu"
+        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Right} << "RecordMenu"
+        << "RecordMenu"
         << "Add1";
     QTest::newRow("Left in a title's menu opens the previous title's")
-        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Left} << "Help1" << "Help1" << "Help2";
+        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Left} << "Help1"
+        << "Help1"
+        << "Help2";
     QTest::newRow("Right on a disabled submenu entry moves on to the next title")
         << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}
-        << "RecordMenu" << "RecordMenu" << "Add1";
+        << "RecordMenu"
+        << "RecordMenu"
+        << "Add1";
     QTest::newRow("Right on a submenu entry opens its submenu")
         << Keys{Qt::Key_F10, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}
-        << "RecordMenu" << "Append2" << "Appenddocuments1";
+        << "RecordMenu"
+        << "Append2"
+        << "Appenddocuments1";
     QTest::newRow("Right on a submenu's plain row moves on to the next title")
-        << Keys{Qt::Key_F10, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right,
-                Qt::Key_Right}
-        << "VariableMenu" << "VariableMenu" << "Add2";
+        << Keys{Qt::Key_F10,  Qt::Key_Right, Qt::Key_Down,
+                Qt::Key_Down, Qt::Key_Right, Qt::Key_Right}
+        << "VariableMenu"
+        << "VariableMenu"
+        << "Add2";
     QTest::newRow("Left in a submenu closes only the submenu")
-        << Keys{Qt::Key_F10, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right,
-                Qt::Key_Left}
-        << "RecordMenu" << "RecordMenu" << "Append2";
+        << Keys{Qt::Key_F10, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left}
+        << "RecordMenu"
+        << "RecordMenu"
+        << "Append2";
     QTest::newRow("Escape in a title's menu goes back to the title")
-        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Escape} << "File1" << "" << "";
+        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Escape} << "File1"
+        << ""
+        << "";
     QTest::newRow("a second Escape leaves the bar")
-        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Escape, Qt::Key_Escape} << "" << "" << "";
-    QTest::newRow("Alt in a menu leaves the bar")
-        << Keys{Qt::Key_F10, Qt::Key_Down, alt} << "" << "" << "";
+        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Escape, Qt::Key_Escape} << ""
+        << ""
+        << "";
+    QTest::newRow("Alt in a menu leaves the bar") << Keys{Qt::Key_F10, Qt::Key_Down, alt} << ""
+                                                  << ""
+                                                  << "";
     QTest::newRow("a choice leaves the bar")
-        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Return} << "" << "" << "";
+        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Return} << ""
+        << ""
+        << "";
 }
 
 void TestMenuBar::keys()
@@ -317,9 +355,11 @@ void TestMenuBar::theMouse()
     QVERIFY2(help.top() > 0, "Help is on the first row at 300 px");
     QTest::mouseClick(bar, Qt::LeftButton, {}, help.center());
     QTRY_VERIFY(menuOf("Help1")->isVisible());
-    QCOMPARE(menuOf("Help1")->geometry().topLeft(), bar->mapToGlobal(help.bottomLeft()) + QPoint(0, 1));
+    QCOMPARE(menuOf("Help1")->geometry().topLeft(),
+             bar->mapToGlobal(help.bottomLeft()) + QPoint(0, 1));
 
-    QTest::mouseMove(menuOf("Help1"), menuOf("Help1")->mapFromGlobal(bar->mapToGlobal(centreOf("File1"))));
+    QTest::mouseMove(menuOf("Help1"),
+                     menuOf("Help1")->mapFromGlobal(bar->mapToGlobal(centreOf("File1"))));
     QTRY_VERIFY(menuOf("File1")->isVisible());
     QVERIFY(!menuOf("Help1")->isVisible());
     QCOMPARE(nameOf(bar->activeAction()), QString("File1"));
@@ -383,8 +423,10 @@ void TestMenuBar::selectedTitleIsDrawnHot()
         const QRect place = bar->actionGeometry(actionOf(name));
         const QColor box = commonest(shot, place);
         if (name == "RecordMenu") {
-            QVERIFY2(contrast(box, ground) > 1.3,
-                     qPrintable(QString("the hot title is %1 on a bar of %2").arg(box.name(), ground.name())));
+            QVERIFY2(
+                contrast(box, ground) > 1.3,
+                qPrintable(
+                    QString("the hot title is %1 on a bar of %2").arg(box.name(), ground.name())));
             // The caption's darkest or lightest pixel reads on the box.
             QVERIFY2(best(shot, place) >= 4.5, qPrintable(QString::number(best(shot, place))));
         } else {
@@ -397,7 +439,8 @@ void TestMenuBar::selectedTitleIsDrawnHot()
     const QRect place = bar->actionGeometry(actionOf("RecordMenu"));
     const QImage pressed = bar->grab().toImage();
     QCOMPARE(commonest(pressed, place), bar->palette().color(QPalette::Highlight));
-    QVERIFY2(best(pressed, place) >= std::max(reads, 3.0), qPrintable(QString::number(best(pressed, place))));
+    QVERIFY2(best(pressed, place) >= std::max(reads, 3.0),
+             qPrintable(QString::number(best(pressed, place))));
 
     press({Qt::Key_Escape, Qt::Key_Escape});
     const QImage left = bar->grab().toImage();

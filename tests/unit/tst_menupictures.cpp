@@ -15,6 +15,7 @@
 #include "app/desktop_look.h"
 #include "app/form32.h"
 #include "app/menu_bar_sync.h"
+#include "app/process_wide.h"
 #include "images/application_icon.h"
 #include "images/image_list.h"
 #include "images/item_bitmap_image.h"
@@ -309,10 +310,10 @@ void TestMenuPictures::disabledImagesEmbossed()
     // A highlighted disabled row lies on a faint highlight; the picture is embossed on it the same.
     const bool shownHighlighted = menu->activeAction() == row;
     const QImage& picture = form.menuImages()->Image(index);
-    const QImage expected = Embossed(
-        picture, palette.color(QPalette::Disabled, QPalette::Light).rgb(),
-        palette.color(QPalette::Disabled, QPalette::Dark).rgb(),
-        shownHighlighted ? groundOf(image) : ground(menu, false));
+    const QImage expected =
+        Embossed(picture, palette.color(QPalette::Disabled, QPalette::Light).rgb(),
+                 palette.color(QPalette::Disabled, QPalette::Dark).rgb(),
+                 shownHighlighted ? groundOf(image) : ground(menu, false));
     QCOMPARE(FindPicture(image, expected, std::nullopt).size(), 1);
     QVERIFY(FindPicture(image, picture, std::nullopt).isEmpty());
 }
@@ -627,9 +628,8 @@ void TestMenuPictures::applicationIconFromItsGroup()
     const QIcon icon = images::IconFromIconGroup(storedIconGroup());
     QCOMPARE(iconSizes(icon), (QList<int>{16, 24, 32, 48}));
     for (const int size : {16, 24, 32, 48}) {
-        const QImage drawn =
-            QImage(QStringLiteral(BENCH_GENERATED_DIR "/icon-%1.png").arg(size))
-                .convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn = QImage(QStringLiteral(BENCH_GENERATED_DIR "/icon-%1.png").arg(size))
+                                 .convertToFormat(QImage::Format_ARGB32);
         QVERIFY2(!drawn.isNull(), qPrintable(QString("icon-%1.png").arg(size)));
         const QImage got =
             icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -641,8 +641,11 @@ void TestMenuPictures::applicationIconFromItsGroup()
                 // Fully transparent pixels may differ in colour only.
                 if (a != b && (qAlpha(a) != 0 || qAlpha(b) != 0))
                     QFAIL(qPrintable(QString("%1 px at %2,%3: %4, drawn %5")
-                                         .arg(size).arg(x).arg(y)
-                                         .arg(a, 8, 16).arg(b, 8, 16)));
+                                         .arg(size)
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(a, 8, 16)
+                                         .arg(b, 8, 16)));
             }
     }
 }
@@ -656,12 +659,12 @@ void TestMenuPictures::largeIconImageFromItsGroup()
     QCOMPARE(iconSizes(icon), (QList<int>{16, 24, 32, 48, 256}));
     const QImage drawn = QImage(QStringLiteral(BENCH_GENERATED_DIR "/icon-256.png"))
                              .convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(icon.pixmap(QSize(256, 256)).toImage().convertToFormat(QImage::Format_ARGB32),
-             drawn);
+    QCOMPARE(icon.pixmap(QSize(256, 256)).toImage().convertToFormat(QImage::Format_ARGB32), drawn);
     QCOMPARE(icon.pixmap(QSize(16, 16)).toImage(), small.pixmap(QSize(16, 16)).toImage());
     // A group without a PNG image, or a cut one, adds nothing.
-    QCOMPARE(iconSizes(images::WithPngImagesOfIconGroup(small, group.left(imageOffset(group, 4) + 40))),
-             (QList<int>{16, 24, 32, 48}));
+    QCOMPARE(
+        iconSizes(images::WithPngImagesOfIconGroup(small, group.left(imageOffset(group, 4) + 40))),
+        (QList<int>{16, 24, 32, 48}));
     QCOMPARE(iconSizes(images::WithPngImagesOfIconGroup(QIcon(), QByteArray())), QList<int>{});
 }
 
@@ -696,8 +699,8 @@ void TestMenuPictures::brokenIconGroups()
 
 int main(int argc, char** argv)
 {
-    // As the programs start: the window scales itself from the screen's logical DPI.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // As the programs start.
+    app::prepareToolkitEnvironment();
     QApplication application(argc, argv);
     app::setProgramLook(application);
     TestMenuPictures test;
