@@ -18,6 +18,10 @@ public:
     // What binds the menu's rows to their records.
     const MenuBarSync& sync() const { return sync_; }
 
+    // Whether its rows have been made (they are, when it first opens).
+    bool rowsMade() const { return rowsMade_; }
+    void markRowsMade() { rowsMade_ = true; }
+
     // Public: a row as the menu hands it to the style, for the probe and the tests too.
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 
@@ -28,6 +32,7 @@ protected:
 private:
     const MenuBarSync& sync_;
     const RowPictures& pictures_;
+    bool rowsMade_ = false;
 };
 
 } // namespace app

@@ -45,13 +45,13 @@ void MenuBarSync::build()
 void MenuBarSync::makeAllRows()
 {
     std::vector<TMenuItem*> pending;
-    for (const auto& [menu, owner] : owners_)
-        pending.push_back(owner);
+    for (const auto& [owner, menu] : menus_)
+        pending.push_back(const_cast<TMenuItem*>(owner));
     // Filling a menu makes the menus of its submenu entries, which are filled in turn.
     while (!pending.empty()) {
         TMenuItem& owner = *pending.back();
         pending.pop_back();
-        if (hasRows(menuOf(owner)))
+        if (menus_.at(&owner)->rowsMade())
             continue;
         fillMenu(owner);
         for (int i = 0; i < owner.Count(); ++i)
@@ -80,14 +80,13 @@ QAction* MenuBarSync::actionOf(const TMenuItem& item) const
 
 TMenuItem* MenuBarSync::ownerOf(const QMenu* menu) const
 {
-    const auto it = owners_.find(menu);
-    return it == owners_.end() ? nullptr : it->second;
+    return menu ? itemOf(menu->menuAction()) : nullptr;
 }
 
 TMenuItem* MenuBarSync::itemOf(const QAction* action) const
 {
-    const auto it = rowItems_.find(action);
-    return it == rowItems_.end() ? nullptr : it->second;
+    // Only the rows this binding made carry a record.
+    return action ? static_cast<TMenuItem*>(action->data().value<void*>()) : nullptr;
 }
 
 QMenu* MenuBarSync::ensureMenu(TMenuItem& owner)
@@ -97,11 +96,10 @@ QMenu* MenuBarSync::ensureMenu(TMenuItem& owner)
     auto* menu = new BenchMenu(*this, pictures_, &bar_);
     menu->setStyle(rowStyle_);
     menus_[&owner] = menu;
-    owners_[menu] = &owner;
     connect(menu, &QMenu::aboutToShow, this, [this, &owner, menu] {
         emit menuOpening(owner);
         model_.BeforeOpen(owner);
-        if (!hasRows(menu))
+        if (!menu->rowsMade())
             fillMenu(owner);
     });
     emit menuMade(menu);
@@ -125,7 +123,7 @@ QAction* MenuBarSync::makeRow(const ShownRow& row)
         connect(action, &QAction::triggered, this, [item] { item->Click(); });
     }
     actions_[row.item] = action;
-    rowItems_[action] = row.item;
+    action->setData(QVariant::fromValue(static_cast<void*>(row.item)));
     apply(row, *action);
     return action;
 }
@@ -148,7 +146,7 @@ void MenuBarSync::forgetRowsOf(const TMenuItem& owner)
         const auto it = actions_.find(&owner.Items(i));
         if (it == actions_.end())
             continue;
-        rowItems_.erase(it->second);
+        it->second->setData(QVariant());
         actions_.erase(it);
     }
 }
@@ -167,9 +165,10 @@ void MenuBarSync::fillBar()
 
 void MenuBarSync::fillMenu(TMenuItem& owner)
 {
-    QMenu* menu = menuOf(owner);
+    BenchMenu* menu = menus_.at(&owner);
     const std::vector<ShownRow> rows = model_.ShownRows(owner);
-    if (filled_.insert(menu).second) {
+    if (!menu->rowsMade()) {
+        menu->markRowsMade();
         for (const ShownRow& row : rows)
             menu->addAction(makeRow(row));
         return;
@@ -187,7 +186,7 @@ void MenuBarSync::fillMenu(TMenuItem& owner)
         const auto keep = wanted.find(it->first);
         if (keep != wanted.end() && sameKind(*keep->second, *action))
             continue;
-        rowItems_.erase(action);
+        action->setData(QVariant());
         actions_.erase(it);
         menu->removeAction(action);
         if (!action->menu())
@@ -235,8 +234,8 @@ void MenuBarSync::RowsChanged(TMenuItem& owner)
 {
     if (&owner == &model_.Items()) {
         fillBar();
-    } else if (const QMenu* menu = menuOf(owner)) {
-        if (hasRows(menu)) // otherwise made from the model when it first opens
+    } else if (const auto found = menus_.find(&owner); found != menus_.end()) {
+        if (found->second->rowsMade()) // otherwise made from the model when it first opens
             fillMenu(owner);
     } else if (actionOf(owner) && owner.Parent()) {
         RowsChanged(*owner.Parent()); // a plain row gained children: it becomes a submenu entry

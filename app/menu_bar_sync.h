@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QObject>
 #include <unordered_map>
-#include <unordered_set>
 
 class QAction;
 class QMenu;
@@ -17,6 +16,7 @@ class MenuRowStyle;
 namespace app {
 
 class MenuBar;
+class BenchMenu;
 class RowPictures;
 
 // Keeps Qt's menu bar and its menus in step with the menu model: the bar's titles, a menu for
@@ -70,7 +70,6 @@ private:
     void fillBar();
     // The rows of `owner`'s menu: made the first time, brought up to date after.
     void fillMenu(menu::TMenuItem& owner);
-    bool hasRows(const QMenu* menu) const { return filled_.count(menu) != 0; }
     static bool sameKind(const menu::ShownRow& row, const QAction& action);
     QMenu* ensureMenu(menu::TMenuItem& owner);
     QAction* makeRow(const menu::ShownRow& row);
@@ -81,12 +80,10 @@ private:
     MenuBar& bar_;
     const RowPictures& pictures_;
     images::MenuRowStyle* rowStyle_ = nullptr;
-    std::unordered_map<const menu::TMenuItem*, QMenu*> menus_;
+    // A shown record's row, and a submenu's menu; the other way round, a row carries its record
+    // as its action's data (a menu's through its menuAction).
     std::unordered_map<const menu::TMenuItem*, QAction*> actions_;
-    // The other way round: every row is looked up on each measuring and painting.
-    std::unordered_map<const QAction*, menu::TMenuItem*> rowItems_;
-    std::unordered_map<const QMenu*, menu::TMenuItem*> owners_;
-    std::unordered_set<const QMenu*> filled_; // the menus whose rows have been made
+    std::unordered_map<const menu::TMenuItem*, BenchMenu*> menus_;
 };
 
 } // namespace app
