@@ -25,4 +25,8 @@ private:
     QMenu* menu() const;
 };
 
+// Tells assistive technology that the entry of `menu` has been expanded or collapsed: its menu has
+// just been shown or hidden.
+void notifySubmenuShown(QMenu& menu);
+
 } // namespace app

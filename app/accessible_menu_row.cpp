@@ -4,7 +4,7 @@
 #include "app/accessible_menu_bar.h"
 #include "app/bench_menu.h"
 #include "app/menu_bar.h"
-#include "app/menu_bar_sync.h"
+#include "app/row_record.h"
 #include "menu/menu_item.h"
 #include "menu/shown_caption.h"
 #include "menu/virtual_keys.h"
@@ -64,27 +64,24 @@ QAccessibleInterface* accessibleMenuFactory(const QString& className, QObject* o
     if (!owner)
         return nullptr;
     // Rows of bench menus, and the bar's titles that open them.
-    const BenchMenu* menu = qobject_cast<BenchMenu*>(owner);
-    if (!menu && qobject_cast<MenuBar*>(owner))
-        menu = qobject_cast<BenchMenu*>(action->menu());
-    if (!menu || !menu->sync().itemOf(action))
+    if (!recordOf(action))
         return nullptr;
-    return new AccessibleMenuRow(owner, action, &menu->sync());
+    return new AccessibleMenuRow(owner, action);
 }
 
-AccessibleMenuRow::AccessibleMenuRow(QWidget* owner, QAction* action, const MenuBarSync* sync)
-    : owner_(owner), action_(action), sync_(sync)
+AccessibleMenuRow::AccessibleMenuRow(QWidget* owner, QAction* action)
+    : owner_(owner), action_(action)
 {
 }
 
 bool AccessibleMenuRow::isValid() const
 {
-    return action_ && owner_ && sync_;
+    return action_ && owner_ && recordOf(action_);
 }
 
 menu::TMenuItem* AccessibleMenuRow::record() const
 {
-    return isValid() ? sync_->itemOf(action_) : nullptr;
+    return action_ && owner_ ? recordOf(action_) : nullptr;
 }
 
 std::optional<menu::ShownRow> AccessibleMenuRow::shownRow() const
@@ -262,15 +259,6 @@ QString AccessibleMenuRow::keyBinding() const
         return QString::fromStdString(*row->shortCut); // the shortcut text the row shows
     return QKeySequence::mnemonic(QString::fromStdString(row->caption))
         .toString(QKeySequence::NativeText);
-}
-
-void notifySubmenuShown(QMenu& menu)
-{
-    QAccessible::State changed;
-    changed.expanded = true;
-    changed.collapsed = true;
-    QAccessibleStateChangeEvent event(menu.menuAction(), changed);
-    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace app

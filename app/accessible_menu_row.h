@@ -13,8 +13,6 @@ class QWidget;
 
 namespace app {
 
-class MenuBarSync;
-
 // What assistive technology sees of one shown row of a bench menu: the caption as shown (no
 // access-key marker, no shortcut part); the key binding in the standard three parts (access key,
 // path, accelerator: "a;;" for About..., ";;<Control>f" for Find...), with the shortcut text as
@@ -23,9 +21,9 @@ class MenuBarSync;
 // model's choosing rule.
 class AccessibleMenuRow : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    // `sync` binds the row to its record: the one of the menu that shows the row, or for a title
-    // of the bar, of the menu that the title opens.
-    AccessibleMenuRow(QWidget* owner, QAction* action, const MenuBarSync* sync);
+    // `owner` shows the row: a bench menu, or the bar for a title. The row carries its record
+    // (row_record.h).
+    AccessibleMenuRow(QWidget* owner, QAction* action);
 
     bool isValid() const override;
     QObject* object() const override;
@@ -53,12 +51,7 @@ private:
 
     QPointer<QWidget> owner_;
     QPointer<QAction> action_;
-    QPointer<const MenuBarSync> sync_;
 };
-
-// Tells assistive technology that the entry of `menu` has been expanded or collapsed: its menu has
-// just been shown or hidden.
-void notifySubmenuShown(QMenu& menu);
 
 // Qt asks it for the interfaces of the menu bar (AccessibleMenuBar), of each bench menu
 // (AccessibleMenu) and of each row:

@@ -1,15 +1,15 @@
 #include "app/bench_menu.h"
 
-#include "app/accessible_menu_row.h"
-#include "app/menu_bar_sync.h"
+#include "app/accessible_menu.h"
 #include "app/row_pictures.h"
+#include "app/row_record.h"
 
 #include <QStyleOptionMenuItem>
 
 namespace app {
 
-BenchMenu::BenchMenu(const MenuBarSync& sync, const RowPictures& pictures, QWidget* parent)
-    : QMenu(parent), sync_(sync), pictures_(pictures)
+BenchMenu::BenchMenu(const RowPictures& pictures, QWidget* parent)
+    : QMenu(parent), pictures_(pictures)
 {
     // Which separators show is the model's decision (line reduction), not Qt's.
     setSeparatorsCollapsible(false);
@@ -20,7 +20,7 @@ void BenchMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* act
     // The caption with its shortcut text and the enabled state are the action's, kept as the
     // record says; the mark and the picture come from the record.
     QMenu::initStyleOption(option, action);
-    if (const menu::TMenuItem* item = sync_.itemOf(action); item && !action->isSeparator())
+    if (const menu::TMenuItem* item = recordOf(action); item && !action->isSeparator())
         pictures_.fill(*option, *item);
 }
 

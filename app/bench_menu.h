@@ -4,7 +4,6 @@
 
 namespace app {
 
-class MenuBarSync;
 class RowPictures;
 
 // A drop-down menu of the bench: Qt's QMenu, whose rows show what their records say. Each row's
@@ -13,10 +12,7 @@ class RowPictures;
 class BenchMenu : public QMenu {
     Q_OBJECT
 public:
-    BenchMenu(const MenuBarSync& sync, const RowPictures& pictures, QWidget* parent);
-
-    // What binds the menu's rows to their records.
-    const MenuBarSync& sync() const { return sync_; }
+    BenchMenu(const RowPictures& pictures, QWidget* parent);
 
     // Whether its rows have been made (they are, when it first opens).
     bool rowsMade() const { return rowsMade_; }
@@ -30,7 +26,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    const MenuBarSync& sync_;
     const RowPictures& pictures_;
     bool rowsMade_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/bench_menu.h"
 #include "app/menu_bar.h"
+#include "app/row_record.h"
 #include "images/menu_row_style.h"
 
 #include <QAction>
@@ -85,15 +86,14 @@ TMenuItem* MenuBarSync::ownerOf(const QMenu* menu) const
 
 TMenuItem* MenuBarSync::itemOf(const QAction* action) const
 {
-    // Only the rows this binding made carry a record.
-    return action ? static_cast<TMenuItem*>(action->data().value<void*>()) : nullptr;
+    return recordOf(action);
 }
 
 QMenu* MenuBarSync::ensureMenu(TMenuItem& owner)
 {
     if (QMenu* existing = menuOf(owner))
         return existing;
-    auto* menu = new BenchMenu(*this, pictures_, &bar_);
+    auto* menu = new BenchMenu(pictures_, &bar_);
     menu->setStyle(rowStyle_);
     menus_[&owner] = menu;
     connect(menu, &QMenu::aboutToShow, this, [this, &owner, menu] {
@@ -123,7 +123,7 @@ QAction* MenuBarSync::makeRow(const ShownRow& row)
         connect(action, &QAction::triggered, this, [item] { item->Click(); });
     }
     actions_[row.item] = action;
-    action->setData(QVariant::fromValue(static_cast<void*>(row.item)));
+    setRecordOf(*action, row.item);
     apply(row, *action);
     return action;
 }
@@ -146,7 +146,7 @@ void MenuBarSync::forgetRowsOf(const TMenuItem& owner)
         const auto it = actions_.find(&owner.Items(i));
         if (it == actions_.end())
             continue;
-        it->second->setData(QVariant());
+        setRecordOf(*it->second, nullptr);
         actions_.erase(it);
     }
 }
@@ -186,7 +186,7 @@ void MenuBarSync::fillMenu(TMenuItem& owner)
         const auto keep = wanted.find(it->first);
         if (keep != wanted.end() && sameKind(*keep->second, *action))
             continue;
-        action->setData(QVariant());
+        setRecordOf(*action, nullptr);
         actions_.erase(it);
         menu->removeAction(action);
         if (!action->menu())
