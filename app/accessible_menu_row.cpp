@@ -2,7 +2,7 @@
 
 #include "app/accessible_menu.h"
 #include "app/accessible_menu_bar.h"
-#include "app/bench_menu.h"
+#include "app/drop_down_menu.h"
 #include "app/menu_bar.h"
 #include "app/row_record.h"
 #include "menu/menu_item.h"
@@ -42,7 +42,7 @@ QWidget* ownerOf(QAction* action)
     for (QObject* object : action->associatedObjects()) {
         auto* widget = qobject_cast<QWidget*>(object);
         if (widget && widget != action->menu() &&
-            (qobject_cast<BenchMenu*>(widget) || qobject_cast<MenuBar*>(widget)) &&
+            (qobject_cast<DropDownMenu*>(widget) || qobject_cast<MenuBar*>(widget)) &&
             widget->actions().contains(action))
             return widget;
     }
@@ -55,8 +55,8 @@ QAccessibleInterface* accessibleMenuFactory(const QString& className, QObject* o
 {
     if (className == QLatin1String(MenuBar::staticMetaObject.className()))
         return new AccessibleMenuBar(static_cast<MenuBar*>(object));
-    if (className == QLatin1String(BenchMenu::staticMetaObject.className()))
-        return new AccessibleMenu(static_cast<BenchMenu*>(object));
+    if (className == QLatin1String(DropDownMenu::staticMetaObject.className()))
+        return new AccessibleMenu(static_cast<DropDownMenu*>(object));
     if (className != QLatin1String("QAction"))
         return nullptr;
     auto* action = qobject_cast<QAction*>(object);

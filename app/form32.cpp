@@ -7,7 +7,7 @@
 #include "app/menu_bar_sync.h"
 #include "app/menu_help_requests.h"
 #include "app/menu_hints.h"
-#include "app/row_pictures.h"
+#include "app/image_column_options.h"
 #include "app/shortcut_filter.h"
 #include "images/design_density.h"
 #include "images/image_list.h"
@@ -78,7 +78,7 @@ TForm32::TForm32(FormContents contents)
     bar_ = new MenuBar(this);
     setMenuWidget(bar_);
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    rowPictures_ = std::make_unique<RowPictures>(mainMenu_->Images() ? menuImages_.get() : nullptr);
+    rowPictures_ = std::make_unique<ImageColumnOptions>(mainMenu_->Images() ? menuImages_.get() : nullptr);
     sync_ = new MenuBarSync(*mainMenu_, *bar_, *rowPictures_);
     hints_ = new MenuHints(*sync_, *bar_);
     helpRequests_ = new MenuHelpRequests(*sync_, bar_);

@@ -17,7 +17,7 @@ class MenuBar;
 class MenuBarSync;
 class MenuHelpRequests;
 class MenuHints;
-class RowPictures;
+class ImageColumnOptions;
 class ShortcutFilter;
 
 // The main window: built hidden from its definition, scaled for the screen's pixel density,
@@ -53,7 +53,7 @@ private:
     FormSettings settings_;
     std::unique_ptr<menu::TMainMenu> mainMenu_;
     std::unique_ptr<images::TImageList> menuImages_;
-    std::unique_ptr<RowPictures> rowPictures_;
+    std::unique_ptr<ImageColumnOptions> rowPictures_;
     MenuBar* bar_ = nullptr; // the window's menu widget
     // Children of the menu bar.
     MenuBarSync* sync_ = nullptr;

@@ -1,6 +1,6 @@
 #include "app/menu_bar_sync.h"
 
-#include "app/bench_menu.h"
+#include "app/drop_down_menu.h"
 #include "app/menu_bar.h"
 #include "app/row_record.h"
 #include "images/menu_row_style.h"
@@ -15,7 +15,7 @@ using menu::RowKind;
 using menu::ShownRow;
 using menu::TMenuItem;
 
-MenuBarSync::MenuBarSync(menu::TMainMenu& model, MenuBar& bar, const RowPictures& pictures)
+MenuBarSync::MenuBarSync(menu::TMainMenu& model, MenuBar& bar, const ImageColumnOptions& pictures)
     : QObject(&bar), model_(model), bar_(bar), pictures_(pictures)
 {
     model_.SetObserver(this);
@@ -93,7 +93,7 @@ QMenu* MenuBarSync::ensureMenu(TMenuItem& owner)
 {
     if (QMenu* existing = menuOf(owner))
         return existing;
-    auto* menu = new BenchMenu(pictures_, &bar_);
+    auto* menu = new DropDownMenu(pictures_, &bar_);
     menu->setStyle(rowStyle_);
     menus_[&owner] = menu;
     connect(menu, &QMenu::aboutToShow, this, [this, &owner, menu] {
@@ -165,7 +165,7 @@ void MenuBarSync::fillBar()
 
 void MenuBarSync::fillMenu(TMenuItem& owner)
 {
-    BenchMenu* menu = menus_.at(&owner);
+    DropDownMenu* menu = menus_.at(&owner);
     const std::vector<ShownRow> rows = model_.ShownRows(owner);
     if (!menu->rowsMade()) {
         menu->markRowsMade();

@@ -16,8 +16,8 @@ class MenuRowStyle;
 namespace app {
 
 class MenuBar;
-class BenchMenu;
-class RowPictures;
+class DropDownMenu;
+class ImageColumnOptions;
 
 // Keeps Qt's menu bar and its menus in step with the menu model: the bar's titles, a menu for
 // each shown submenu and an action for each shown row, with the caption, shortcut text and
@@ -33,7 +33,7 @@ class MenuBarSync : public QObject,
                     public QAccessible::ActivationObserver {
     Q_OBJECT
 public:
-    MenuBarSync(menu::TMainMenu& model, MenuBar& bar, const RowPictures& pictures);
+    MenuBarSync(menu::TMainMenu& model, MenuBar& bar, const ImageColumnOptions& pictures);
     ~MenuBarSync() override;
 
     // The bar's titles, each with its menu; every menu's rows too while assistive technology is
@@ -78,12 +78,12 @@ private:
 
     menu::TMainMenu& model_;
     MenuBar& bar_;
-    const RowPictures& pictures_;
+    const ImageColumnOptions& pictures_;
     images::MenuRowStyle* rowStyle_ = nullptr;
     // A shown record's row, and a submenu's menu; the other way round, a row carries its record
     // as its action's data (a menu's through its menuAction).
     std::unordered_map<const menu::TMenuItem*, QAction*> actions_;
-    std::unordered_map<const menu::TMenuItem*, BenchMenu*> menus_;
+    std::unordered_map<const menu::TMenuItem*, DropDownMenu*> menus_;
 };
 
 } // namespace app

@@ -20,7 +20,7 @@
 // Under callgrind (valgrind --tool=callgrind) each timed stretch is dumped on its own, named after
 // the menu and the drawing; bench/first_open_instructions.py reads them.
 #include "app/application.h"
-#include "app/bench_menu.h"
+#include "app/drop_down_menu.h"
 #include "app/form32.h"
 #include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
@@ -84,7 +84,7 @@ std::vector<RowCopy> copyRows(app::TForm32& form, QMenu& menu)
         row.submenu = action->menu() != nullptr;
         row.text = action->text();
         row.enabled = action->isEnabled();
-        if (const auto* bench = qobject_cast<const app::BenchMenu*>(&menu)) {
+        if (const auto* bench = qobject_cast<const app::DropDownMenu*>(&menu)) {
             QStyleOptionMenuItem shown;
             bench->initStyleOption(&shown, action);
             row.checked = shown.checked;

@@ -2,7 +2,7 @@
 // did and where the rows of each shown menu are, so that end-to-end tests can drive the real
 // window with the real mouse and keyboard and check the outcome.
 #include "app/application.h"
-#include "app/bench_menu.h"
+#include "app/drop_down_menu.h"
 #include "app/form32.h"
 #include "app/menu_bar_sync.h"
 #include "app/shortcut_filter.h"
@@ -81,7 +81,7 @@ private:
     {
         const menu::TMenuItem* owner = form_.sync().ownerOf(&menu);
         say("shown " + (owner ? owner->Name() : std::string("?")));
-        const auto* bench = qobject_cast<const app::BenchMenu*>(&menu);
+        const auto* bench = qobject_cast<const app::DropDownMenu*>(&menu);
         for (QAction* action : menu.actions()) {
             const menu::TMenuItem* item = form_.sync().itemOf(action);
             QStyleOptionMenuItem shown; // the row as the menu draws it

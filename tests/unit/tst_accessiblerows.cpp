@@ -2,7 +2,7 @@
 // offscreen platform: names, roles, states and key bindings of the rows, and the rows' actions,
 // which run the model's choosing rule.
 #include "app/accessible_menu_row.h"
-#include "app/bench_menu.h"
+#include "app/drop_down_menu.h"
 #include "app/form32.h"
 #include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
@@ -101,7 +101,7 @@ void TestAccessibleRows::closedMenusHaveTheirRowsWhileAToolListens()
 {
     const auto withRows = [this] {
         int menus = 0;
-        for (const app::BenchMenu* menu : form_->menuBar()->findChildren<app::BenchMenu*>())
+        for (const app::DropDownMenu* menu : form_->menuBar()->findChildren<app::DropDownMenu*>())
             menus += menu->actions().isEmpty() ? 0 : 1;
         return menus;
     };
@@ -112,7 +112,7 @@ void TestAccessibleRows::closedMenusHaveTheirRowsWhileAToolListens()
     form_ = std::make_unique<app::TForm32>(
         app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
     QCOMPARE(withRows(), 0);
-    QCOMPARE(form_->menuBar()->findChildren<app::BenchMenu*>().size(), 9); // the titles' menus
+    QCOMPARE(form_->menuBar()->findChildren<app::DropDownMenu*>().size(), 9); // the titles' menus
     QAccessible::setActive(true);
     QCOMPARE(withRows(), all);
 }
@@ -130,19 +130,19 @@ void TestAccessibleRows::aWindowBuiltWhileAToolListensHasItsRows()
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
     form_ = std::make_unique<app::TForm32>(
         app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
-    const QList<app::BenchMenu*> menus = form_->menuBar()->findChildren<app::BenchMenu*>();
+    const QList<app::DropDownMenu*> menus = form_->menuBar()->findChildren<app::DropDownMenu*>();
     QVERIFY2(menus.size() > 20, qPrintable(QString::number(menus.size())));
-    for (const app::BenchMenu* menu : menus)
+    for (const app::DropDownMenu* menu : menus)
         QVERIFY2(!menu->actions().isEmpty(), qPrintable(menu->title()));
 }
 
 // Every row of every menu is our interface, keeps its index in its menu and knows its menu.
 void TestAccessibleRows::everyShownRowIsOurs()
 {
-    const QList<app::BenchMenu*> menus = form_->menuBar()->findChildren<app::BenchMenu*>();
+    const QList<app::DropDownMenu*> menus = form_->menuBar()->findChildren<app::DropDownMenu*>();
     QVERIFY(menus.size() > 20);
     int rows = 0;
-    for (app::BenchMenu* menu : menus) {
+    for (app::DropDownMenu* menu : menus) {
         QAccessibleInterface* menuInterface = QAccessible::queryAccessibleInterface(menu);
         QVERIFY(menuInterface);
         QCOMPARE(menuInterface->childCount(), int(menu->actions().size()));

@@ -4,7 +4,7 @@
 #include "images/image_list.h"
 #include "images/image_list_stream.h"
 #include "images/item_bitmap_image.h"
-#include "images/row_picture.h"
+#include "images/image_column.h"
 #include "menu/bmp_info.h"
 #include "menu/definition_reader.h"
 #include "menu/errors.h"
@@ -16,9 +16,9 @@
 #include <QtEndian>
 #include <QtTest>
 
-using images::RowPicture;
+using images::ImageColumn;
 
-Q_DECLARE_METATYPE(images::RowPicture)
+Q_DECLARE_METATYPE(images::ImageColumn)
 
 namespace {
 
@@ -575,37 +575,37 @@ void TestImageList::pictureOfRow_data()
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("radio");
     QTest::addColumn<bool>("bitmap");
-    QTest::addColumn<RowPicture>("picture");
+    QTest::addColumn<ImageColumn>("picture");
 
     // A list bound (iconbench).
-    QTest::newRow("list: image") << true << 20 << false << false << false << RowPicture::ListImage;
-    QTest::newRow("list: first") << true << 0 << false << false << false << RowPicture::ListImage;
-    QTest::newRow("list: last") << true << 189 << false << false << false << RowPicture::ListImage;
+    QTest::newRow("list: image") << true << 20 << false << false << false << ImageColumn::ListImage;
+    QTest::newRow("list: first") << true << 0 << false << false << false << ImageColumn::ListImage;
+    QTest::newRow("list: last") << true << 189 << false << false << false << ImageColumn::ListImage;
     QTest::newRow("list: checked image, no mark")
-        << true << 3 << true << false << false << RowPicture::ListImage;
+        << true << 3 << true << false << false << ImageColumn::ListImage;
     QTest::newRow("list: image wins over a bitmap")
-        << true << 3 << false << false << true << RowPicture::ListImage;
-    QTest::newRow("list: 190") << true << 190 << false << false << false << RowPicture::None;
-    QTest::newRow("list: -1") << true << -1 << false << false << false << RowPicture::None;
+        << true << 3 << false << false << true << ImageColumn::ListImage;
+    QTest::newRow("list: 190") << true << 190 << false << false << false << ImageColumn::None;
+    QTest::newRow("list: -1") << true << -1 << false << false << false << ImageColumn::None;
     QTest::newRow("list: 190 checked")
-        << true << 190 << true << false << false << RowPicture::CheckMark;
+        << true << 190 << true << false << false << ImageColumn::CheckMark;
     QTest::newRow("list: -1 checked radio")
-        << true << -1 << true << true << false << RowPicture::RadioMark;
-    QTest::newRow("list: bitmap") << true << -1 << false << false << true << RowPicture::Bitmap;
+        << true << -1 << true << true << false << ImageColumn::RadioMark;
+    QTest::newRow("list: bitmap") << true << -1 << false << false << true << ImageColumn::Bitmap;
     QTest::newRow("list: checked bitmap, no mark")
-        << true << -1 << true << false << true << RowPicture::Bitmap;
+        << true << -1 << true << false << true << ImageColumn::Bitmap;
     QTest::newRow("list: -2 with a bitmap")
-        << true << -2 << false << false << true << RowPicture::Bitmap;
+        << true << -2 << false << false << true << ImageColumn::Bitmap;
     // No list (plainbench): indexes show nothing.
-    QTest::newRow("plain: index") << false << 20 << false << false << false << RowPicture::None;
+    QTest::newRow("plain: index") << false << 20 << false << false << false << ImageColumn::None;
     QTest::newRow("plain: checked index")
-        << false << 20 << true << false << false << RowPicture::CheckMark;
+        << false << 20 << true << false << false << ImageColumn::CheckMark;
     QTest::newRow("plain: checked radio")
-        << false << -1 << true << true << false << RowPicture::RadioMark;
-    QTest::newRow("plain: bitmap") << false << 20 << false << false << true << RowPicture::Bitmap;
+        << false << -1 << true << true << false << ImageColumn::RadioMark;
+    QTest::newRow("plain: bitmap") << false << 20 << false << false << true << ImageColumn::Bitmap;
     QTest::newRow("plain: checked bitmap, no mark")
-        << false << -1 << true << true << true << RowPicture::Bitmap;
-    QTest::newRow("plain: nothing") << false << -1 << false << false << false << RowPicture::None;
+        << false << -1 << true << true << true << ImageColumn::Bitmap;
+    QTest::newRow("plain: nothing") << false << -1 << false << false << false << ImageColumn::None;
 }
 
 void TestImageList::pictureOfRow()
@@ -615,8 +615,8 @@ void TestImageList::pictureOfRow()
     QFETCH(bool, checked);
     QFETCH(bool, radio);
     QFETCH(bool, bitmap);
-    QFETCH(RowPicture, picture);
-    QCOMPARE(images::PictureOf(listBound, listBound ? kCount : 0, index, checked, radio, bitmap),
+    QFETCH(ImageColumn, picture);
+    QCOMPARE(images::ImageColumnOf(listBound, listBound ? kCount : 0, index, checked, radio, bitmap),
              picture);
 }
 

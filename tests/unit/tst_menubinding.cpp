@@ -1,7 +1,7 @@
 // The binding of the menu model to Qt's menu bar on the offscreen platform: what the QMenus and
 // QActions show, how triggering and opening reach the model's rules, and how model changes reach
 // the QMenus.
-#include "app/bench_menu.h"
+#include "app/drop_down_menu.h"
 #include "app/form32.h"
 #include "app/menu_bar.h"
 #include "app/menu_bar_sync.h"
@@ -69,7 +69,7 @@ private:
     QStyleOptionMenuItem described(const char* name)
     {
         QStyleOptionMenuItem row;
-        const auto* menu = qobject_cast<app::BenchMenu*>(menuOf(item(name).Parent()->Name().c_str()));
+        const auto* menu = qobject_cast<app::DropDownMenu*>(menuOf(item(name).Parent()->Name().c_str()));
         if (!menu || !actionOf(name))
             qFatal("no row for %s", name);
         menu->initStyleOption(&row, actionOf(name));
@@ -199,7 +199,7 @@ void TestMenuBinding::marksComeFromRecords()
     for (const QMenu* menu : form_->menuBar()->findChildren<QMenu*>()) {
         if (!form_->sync().ownerOf(menu))
             continue; // the bar's own menu of the titles that do not fit
-        const auto* bench = qobject_cast<const app::BenchMenu*>(menu);
+        const auto* bench = qobject_cast<const app::DropDownMenu*>(menu);
         QVERIFY(bench);
         for (const QAction* action : menu->actions()) {
             const TMenuItem* record = form_->sync().itemOf(action);

@@ -11,7 +11,7 @@
 // widgets as it is; on the offscreen platform QT_FONT_DPI sets it (QT_FONT_DPI=144 gives
 // logicalDpiX() 144 at a device pixel ratio of 1). The suite runs once at 96 DPI and once under
 // QT_FONT_DPI=144. Set BENCH_PICTURES_DUMP to a folder to keep the grabbed rows as PNG files.
-#include "app/bench_menu.h"
+#include "app/drop_down_menu.h"
 #include "app/desktop_look.h"
 #include "app/form32.h"
 #include "app/menu_bar_sync.h"
@@ -527,7 +527,7 @@ void TestMenuPictures::checkedRowKeepsItsImage()
 
     item("Newproject1").SetChecked(true);
     QStyleOptionMenuItem shown;
-    qobject_cast<app::BenchMenu*>(menu)->initStyleOption(&shown, action("Newproject1"));
+    qobject_cast<app::DropDownMenu*>(menu)->initStyleOption(&shown, action("Newproject1"));
     QVERIFY(shown.checked);
     const QImage row = grabRow(menu, "Newproject1");
     const QList<QPoint> at = FindPicture(row, picture, std::nullopt);

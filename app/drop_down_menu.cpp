@@ -1,21 +1,21 @@
-#include "app/bench_menu.h"
+#include "app/drop_down_menu.h"
 
 #include "app/accessible_menu.h"
-#include "app/row_pictures.h"
+#include "app/image_column_options.h"
 #include "app/row_record.h"
 
 #include <QStyleOptionMenuItem>
 
 namespace app {
 
-BenchMenu::BenchMenu(const RowPictures& pictures, QWidget* parent)
+DropDownMenu::DropDownMenu(const ImageColumnOptions& pictures, QWidget* parent)
     : QMenu(parent), pictures_(pictures)
 {
     // Which separators show is the model's decision (line reduction), not Qt's.
     setSeparatorsCollapsible(false);
 }
 
-void BenchMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
+void DropDownMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
 {
     // The caption with its shortcut text and the enabled state are the action's, kept as the
     // record says; the mark and the picture come from the record.
@@ -24,13 +24,13 @@ void BenchMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* act
         pictures_.fill(*option, *item);
 }
 
-void BenchMenu::showEvent(QShowEvent* event)
+void DropDownMenu::showEvent(QShowEvent* event)
 {
     QMenu::showEvent(event);
     notifySubmenuShown(*this);
 }
 
-void BenchMenu::hideEvent(QHideEvent* event)
+void DropDownMenu::hideEvent(QHideEvent* event)
 {
     QMenu::hideEvent(event);
     notifySubmenuShown(*this);

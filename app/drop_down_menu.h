@@ -4,15 +4,15 @@
 
 namespace app {
 
-class RowPictures;
+class ImageColumnOptions;
 
 // A drop-down menu of the bench: Qt's QMenu, whose rows show what their records say. Each row's
 // style option carries the row's marks and picture, which come from the record, never from the
 // action: Qt is never told that a row can be checked, so nothing flips a mark but the model.
-class BenchMenu : public QMenu {
+class DropDownMenu : public QMenu {
     Q_OBJECT
 public:
-    BenchMenu(const RowPictures& pictures, QWidget* parent);
+    DropDownMenu(const ImageColumnOptions& pictures, QWidget* parent);
 
     // Whether its rows have been made (they are, when it first opens).
     bool rowsMade() const { return rowsMade_; }
@@ -26,7 +26,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    const RowPictures& pictures_;
+    const ImageColumnOptions& pictures_;
     bool rowsMade_ = false;
 };
 

@@ -1,41 +1,41 @@
-#include "app/row_pictures.h"
+#include "app/image_column_options.h"
 
+#include "images/image_column.h"
 #include "images/image_list.h"
 #include "images/item_bitmap_image.h"
-#include "images/row_picture.h"
 #include "menu/menu_item.h"
 
 #include <QStyleOptionMenuItem>
 
 namespace app {
 
-RowPictures::RowPictures(const images::TImageList* images) : images_(images) {}
+ImageColumnOptions::ImageColumnOptions(const images::TImageList* images) : images_(images) {}
 
-void RowPictures::fill(QStyleOptionMenuItem& option, const menu::TMenuItem& item) const
+void ImageColumnOptions::fill(QStyleOptionMenuItem& option, const menu::TMenuItem& item) const
 {
     const bool bitmap = item.HasBitmap() && !bitmapIcon(item).isNull();
-    const images::RowPicture picture =
-        images::PictureOf(images_ != nullptr, images_ ? images_->Count() : 0, item.ImageIndex(),
-                          item.Checked(), item.RadioItem(), bitmap);
+    const images::ImageColumn picture =
+        images::ImageColumnOf(images_ != nullptr, images_ ? images_->Count() : 0, item.ImageIndex(),
+                              item.Checked(), item.RadioItem(), bitmap);
     const auto mark =
         item.RadioItem() ? QStyleOptionMenuItem::Exclusive : QStyleOptionMenuItem::NonExclusive;
     option.checked = item.Checked();
     // The style is told of a mark only where the row shows one: Fusion would draw an empty box.
     option.checkType = QStyleOptionMenuItem::NotCheckable;
     switch (picture) {
-    case images::RowPicture::None: break;
-    case images::RowPicture::ListImage:
+    case images::ImageColumn::None: break;
+    case images::ImageColumn::ListImage:
         option.icon = listIcon(item.ImageIndex());
         if (item.Checked())
             option.checkType = mark; // the picture on a sunken box
         break;
-    case images::RowPicture::CheckMark:
-    case images::RowPicture::RadioMark: option.checkType = mark; break;
-    case images::RowPicture::Bitmap: option.icon = bitmapIcon(item); break;
+    case images::ImageColumn::CheckMark:
+    case images::ImageColumn::RadioMark: option.checkType = mark; break;
+    case images::ImageColumn::Bitmap: option.icon = bitmapIcon(item); break;
     }
 }
 
-const QIcon& RowPictures::listIcon(int index) const
+const QIcon& ImageColumnOptions::listIcon(int index) const
 {
     if (listIcons_.empty())
         listIcons_.resize(static_cast<std::size_t>(images_->Count()));
@@ -45,7 +45,7 @@ const QIcon& RowPictures::listIcon(int index) const
     return icon;
 }
 
-const QIcon& RowPictures::bitmapIcon(const menu::TMenuItem& item) const
+const QIcon& ImageColumnOptions::bitmapIcon(const menu::TMenuItem& item) const
 {
     const menu::ItemBitmap* bitmap = item.Bitmap().get();
     auto it = bitmaps_.find(bitmap);

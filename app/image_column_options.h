@@ -18,12 +18,12 @@ class TImageList;
 namespace app {
 
 // Puts what a record's row shows in its image column into the row's style option, by the picture
-// rules (images::PictureOf): the list's cell or the record's own bitmap as the icon, a check or
+// rules (images::ImageColumnOf): the list's cell or the record's own bitmap as the icon, a check or
 // radio mark as the check type. The icons are made once, when a row first shows them.
-class RowPictures {
+class ImageColumnOptions {
 public:
     // `images`: the image list bound to the menu, if any.
-    explicit RowPictures(const images::TImageList* images);
+    explicit ImageColumnOptions(const images::TImageList* images);
 
     void fill(QStyleOptionMenuItem& option, const menu::TMenuItem& item) const;
 

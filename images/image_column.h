@@ -2,12 +2,12 @@
 
 namespace images {
 
-enum class RowPicture { None, ListImage, CheckMark, RadioMark, Bitmap };
+enum class ImageColumn { None, ListImage, CheckMark, RadioMark, Bitmap };
 
 // What a drop-down row shows in its image column, by the first rule that applies: a list image
 // (on the checked background when checked); with a list, the toolkit's mark for a checked row
 // without a bitmap; the record's own bitmap (never with a mark); otherwise the mark if checked.
-RowPicture PictureOf(bool listBound, int listCount, int imageIndex, bool checked, bool radio,
-                     bool hasBitmap);
+ImageColumn ImageColumnOf(bool listBound, int listCount, int imageIndex, bool checked, bool radio,
+                          bool hasBitmap);
 
 } // namespace images
