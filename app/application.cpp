@@ -113,9 +113,4 @@ void TApplication::reportError(const std::exception& error)
     showMessageBox(errorBoxText(error.what()));
 }
 
-void TApplication::reportError()
-{
-    showMessageBox(errorBoxText("Unknown error"));
-}
-
 } // namespace app

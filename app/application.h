@@ -40,9 +40,8 @@ public:
     // The error report: shows the error in a modal box captioned with the title; the silent kind
     // (EAbort) is dropped. The slots and handlers of ours that can raise one of the system's
     // errors catch it and hand it here, so that no exception crosses Qt's code; the event loop
-    // goes on. Without an exception: an error of no known kind ("Unknown error").
+    // goes on.
     void reportError(const std::exception& error);
-    void reportError();
     void showMessageBox(const std::string& text);
 
     // Takes the hints and help requests of the window's menu, and closes the window on Alt+F4 and

@@ -16,6 +16,7 @@ that a program wrote on stderr fails the test when its session closes, whatever 
 
 import os
 import re
+import signal
 import subprocess
 import threading
 import time
@@ -67,6 +68,18 @@ def stop_process(process, grace=5.0):
         process.kill()
         process.wait(timeout=grace)
     except ProcessLookupError:
+        pass
+
+
+def stop_group(process):
+    """Ends a process that the tests started in a process group of its own (start_new_session),
+    and whatever it started in that group."""
+    stop_process(process)
+    if process is None:
+        return
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except (ProcessLookupError, PermissionError):
         pass
 
 

@@ -23,7 +23,6 @@ orca-<program>.log. If Orca cannot start, the test fails with Orca's own message
 import os
 import re
 import select
-import signal
 import subprocess
 import sys
 import threading
@@ -35,7 +34,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import AtspiSession  # noqa: E402
 from test_accessibility import shown_name  # noqa: E402
 from test_all_menus import find_record, read_definition, shortcut_text  # noqa: E402
-from session import ARTIFACTS_DIR, START_TIMEOUT, STEP_TIMEOUT, stop_process  # noqa: E402
+from session import ARTIFACTS_DIR, START_TIMEOUT, STEP_TIMEOUT, stop_group, stop_process  # noqa: E402
 
 # How long Orca may stay silent after taking a key that should make it speak of a row: longer
 # than it takes (0.7 s at most seen here, for the first key on a loaded machine).
@@ -226,7 +225,7 @@ class ScreenReaderTest(unittest.TestCase):
         orca = subprocess.Popen(["orca", "-u", prefs, "--debug-file", log.path], env=env,
                                 stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT,
                                 start_new_session=True)
-        self.addCleanup(self.end_group, orca)
+        self.addCleanup(stop_group, orca)
 
         # Orca says it is on once it listens to the keyboard.
         if not log.wait(lambda: orca.poll() is not None or "Screen reader on." in log.said,
@@ -257,15 +256,6 @@ class ScreenReaderTest(unittest.TestCase):
         if problem:
             self.fail(f"{program_name}: {problem}\nKey by key:\n"
                       + step_table(spoken_after_keys(log.text()), self.expected(), ""))
-
-    @staticmethod
-    def end_group(orca):
-        """Ends Orca and whatever it started in its process group."""
-        stop_process(orca)
-        try:
-            os.killpg(orca.pid, signal.SIGKILL)
-        except (ProcessLookupError, PermissionError):
-            pass
 
     # F10, then down the Project menu to Menu Level, into its submenu and down it, and out.
     KEYS = ["F10"] + ["Down"] * 16 + ["Right", "Down", "Down", "Escape", "Escape", "Escape"]

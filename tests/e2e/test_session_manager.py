@@ -12,7 +12,6 @@ It needs xfce4-session (and what e2e_endings needs).
 
 import glob
 import os
-import signal
 import socket
 import subprocess
 import sys
@@ -22,7 +21,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import AtspiSession  # noqa: E402
 from bench_case import PROBE, BenchCase  # noqa: E402
-from session import START_TIMEOUT, STEP_TIMEOUT, poll, stop_process  # noqa: E402
+from session import START_TIMEOUT, STEP_TIMEOUT, poll, stop_group  # noqa: E402
 from test_endings import HANG  # noqa: E402
 
 BENCH_PROGRAMS = ("iconbench", "plainbench", PROBE)
@@ -44,7 +43,7 @@ class SessionManagerTest(BenchCase):
                                    stdout=self.manager_log, stderr=subprocess.STDOUT,
                                    start_new_session=True)
         self.manager = manager
-        self.addCleanup(self.stop_group, manager)
+        self.addCleanup(stop_group, manager)
         listening = f"/tmp/.ICE-unix/{manager.pid}"
         poll(lambda: manager.poll() is not None or os.path.exists(listening), START_TIMEOUT,
              "xfce4-session to listen")
@@ -60,14 +59,6 @@ class SessionManagerTest(BenchCase):
     def manager_output(self):
         self.manager_log.seek(0)
         return self.manager_log.read().decode("utf-8", "replace")
-
-    @staticmethod
-    def stop_group(process):
-        stop_process(process)
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except (ProcessLookupError, PermissionError):
-            pass
 
     def start(self, program_name):
         """The session, the session manager, and the program in it with its window active."""

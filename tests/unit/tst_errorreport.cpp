@@ -23,8 +23,6 @@ public:
                 raise();
             } catch (const std::exception& error) {
                 application_.reportError(error);
-            } catch (...) {
-                application_.reportError();
             }
         }
         return QObject::event(event);
@@ -59,7 +57,6 @@ void TestErrorReport::reported_data()
     QTest::newRow("message gains a full stop") << 0 << "No context-sensitive help installed." << 1;
     QTest::newRow("message ending in a full stop") << 1 << "Stopped." << 1;
     QTest::newRow("silent kind is dropped") << 2 << "" << 0;
-    QTest::newRow("not an exception of ours") << 3 << "Unknown error." << 1;
 }
 
 void TestErrorReport::reported()
@@ -79,8 +76,7 @@ void TestErrorReport::reported()
         switch (kind) {
         case 0: throw menu::EMenuError("No context-sensitive help installed");
         case 1: throw menu::EMenuError("Stopped.");
-        case 2: throw menu::EAbort();
-        default: throw 42;
+        default: throw menu::EAbort();
         }
     };
     Shown shown;
