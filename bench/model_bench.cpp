@@ -338,13 +338,13 @@ void choose(benchmark::State& state, ChooseCase which)
         return;
     }
     if (which == ChooseCase::Radio)
-        mainMenu->Choose(picks[1]->Command()); // the second one checked: the state of every round
+        picks[1]->Click(); // the second one checked: the state of every round
     const bool checkedBefore = picks[0]->Checked();
 
     const long chosenBefore = observer.chosen;
     for (auto _ : state)
         for (TMenuItem* item : picks)
-            mainMenu->Choose(item->Command());
+            item->Click();
     const long rounds = static_cast<long>(state.iterations());
     if (observer.chosen - chosenBefore != rounds * static_cast<long>(picks.size()))
         fail(state, "a choice did not reach the rule");

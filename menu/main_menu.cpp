@@ -16,18 +16,6 @@ TMainMenu::TMainMenu()
     root_.SetAutoLineReduction(TMenuAutoFlag::maAutomatic);
 }
 
-void TMainMenu::GiveCommands(TMenuItem& item)
-{
-    if (item.command_ == 0) {
-        // Records join a menu and leave it only with it: the identifiers are simply counted.
-        if (lastCommand_ == 0xFFFF)
-            throw EMenuError("Too many menu items");
-        item.command_ = ++lastCommand_;
-    }
-    for (const auto& child : item.children_)
-        GiveCommands(*child);
-}
-
 static TMenuAutoFlag MenuLevelFlag(TMenuAutoFlag flag)
 {
     return flag == TMenuAutoFlag::maManual ? TMenuAutoFlag::maManual : TMenuAutoFlag::maAutomatic;
@@ -57,12 +45,6 @@ bool TMainMenu::BeforeOpen(TMenuItem& owner)
     if (owner.EffectiveAutoLineReduction() != TMenuAutoFlag::maAutomatic)
         return false;
     return ReduceLines(owner);
-}
-
-void TMainMenu::Choose(std::uint16_t command)
-{
-    if (TMenuItem* item = FindItemByCommand(command))
-        item->Click();
 }
 
 bool TMainMenu::IsOwnerDrawn(const TMenuItem& item) const
@@ -132,13 +114,6 @@ template <typename Match> static TMenuItem* FindFirst(const TMenuItem& root, Mat
             return found;
     }
     return nullptr;
-}
-
-TMenuItem* TMainMenu::FindItemByCommand(std::uint16_t command) const
-{
-    if (command == 0)
-        return nullptr;
-    return FindFirst(root_, [command](const TMenuItem& item) { return item.Command() == command; });
 }
 
 TMenuItem* TMainMenu::FindItemByShortCut(TShortCut shortCut) const

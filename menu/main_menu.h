@@ -72,8 +72,6 @@ public:
     void BuildMenuBar();
     // A submenu of `owner` is about to open. True when its rows must be rebuilt first.
     bool BeforeOpen(TMenuItem& owner);
-    // An entry's row was chosen; nothing happens for an unknown identifier.
-    void Choose(std::uint16_t command);
     // The shortcut rule for a key pressed in the main window: chooses the records on the path to
     // the first record carrying `code`, outermost first, stopping at the first disabled one.
     // Returns whether the key is consumed: whenever a record carries the code. A key pressed
@@ -85,17 +83,12 @@ public:
     bool IsOwnerDrawn(const TMenuItem& item) const;
 
     // Searches below the root; the root itself is never found.
-    TMenuItem* FindItemByCommand(std::uint16_t command) const;
     // First record in table order carrying the code, hidden ones included.
     TMenuItem* FindItemByShortCut(TShortCut shortCut) const;
     TMenuItem* FindItemByName(const std::string& name) const; // letter case ignored
 
 private:
     friend class TMenuItem;
-    // Gives `item` and the records below it that have none an identifier of this menu.
-    void GiveCommands(TMenuItem& item);
-
-    std::uint16_t lastCommand_ = 0;
     TMenuItem root_;
     const ImageListInfo* images_ = nullptr;
     MenuObserver* observer_ = nullptr;

@@ -179,8 +179,6 @@ TMenuItem& TMenuItem::Add(std::unique_ptr<TMenuItem> child)
     child->parent_ = this;
     children_.push_back(std::move(child));
     TMenuItem& added = *children_.back();
-    if (TMainMenu* menu = Menu())
-        menu->GiveCommands(added);
     if (added.checked_ && added.radioItem_)
         added.TurnSiblingsOff();
     added.Notify(Change::Structure);

@@ -95,9 +95,6 @@ public:
     // Room for `count` children in all, for a loader that knows how many will be added.
     void ReserveChildren(std::size_t count) { children_.reserve(count); }
 
-    // The identifier by which the toolkit reports the entry when it is chosen: unique in its
-    // menu, given when the record joins one; 0 for a record of no menu.
-    std::uint16_t Command() const { return command_; }
     bool IsLine() const { return caption_ == "-"; }
     // Level in the tree: 0 for the root, 1 for a title of the menu bar.
     int Level() const;
@@ -125,7 +122,6 @@ private:
     std::int32_t imageIndex_ = -1;
     std::int32_t tag_ = 0;
     std::int32_t helpContext_ = 0;
-    std::uint16_t command_ = 0;
     TShortCut shortCut_ = 0;
     std::uint8_t groupIndex_ = 0;
     TMenuAutoFlag autoHotkeys_ = TMenuAutoFlag::maParent;

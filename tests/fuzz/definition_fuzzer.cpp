@@ -60,12 +60,9 @@ std::string lower(std::string_view s)
 void checkRules(const TMainMenu& menu)
 {
     std::set<std::string> names;
-    std::set<std::uint16_t> commands;
     ForEachItem(menu.Items(), [&](const TMenuItem& item) {
         if (!names.insert(lower(item.Name())).second)
             broken("a component name used twice");
-        if (item.Command() == 0 || !commands.insert(item.Command()).second)
-            broken("a command identifier missing or used twice");
         if (item.Menu() != &menu || item.Level() < 1 || item.Level() > kMaxDefinitionDepth)
             broken("a record outside its menu or too deep");
         const TMenuItem& parent = *item.Parent();
@@ -111,9 +108,7 @@ void exercise(TMainMenu& menu)
         TMenuItem& first = menu.Items().Items(0);
         if (menu.FindItemByName(first.Name()) != &first)
             broken("the first title not found by its name");
-        if (menu.FindItemByCommand(first.Command()) != &first)
-            broken("the first title not found by its command");
-        menu.Choose(first.Command());
+        first.Click();
     }
     checkRules(menu);
     if (shown == std::size_t(-1))

@@ -364,7 +364,7 @@ void TestMenuDefinition::choosingChangesNoMark()
             continue;
         for (int round = 0; round < 2; ++round) {
             menu_->BeforeOpen(parent);
-            menu_->Choose(entry.Command());
+            entry.Click();
             entry.Click();
             QVERIFY2(checkedRecords() == checkedAtStart, qPrintable(nameOf(entry)));
             QCOMPARE(markedRows(parent), marked);

@@ -114,7 +114,6 @@ private slots:
     void choosingAutoCheckRadioGroup();
     void choosingDisabledDoesNothing();
     void choosingRadioWithoutAutoCheckChangesNothing();
-    void choosingUnknownCommandDoesNothing();
 
     void effectiveSettings_data();
     void effectiveSettings();
@@ -126,8 +125,6 @@ private slots:
     void beforeOpenIgnoresForeignRecords();
     void menuBarBuildReducesTitles();
 
-    void commandIdsUniqueInTheirMenu();
-    void commandIdsRunOut();
 
     void findByShortCutDepthFirst();
     void findByNameIgnoresCase();
@@ -403,19 +400,19 @@ void TestMenuRules::choosingAutoCheckRadioGroup()
     };
 
     QCOMPARE(checkedNames(), QStringList{});
-    menu.Choose(items[2]->Command());
+    items[2]->Click();
     QCOMPARE(checkedNames(), QStringList{"Spanish1"});
-    menu.Choose(items[3]->Command());
+    items[3]->Click();
     QCOMPARE(checkedNames(), QStringList{"Polish1"});
-    menu.Choose(items[3]->Command());
+    items[3]->Click();
     QCOMPARE(checkedNames(), QStringList{});
 
     // A plain autocheck entry toggles too.
     TMenuItem& ruler = addItem(language, "Ruler");
     ruler.SetAutoCheck(true);
-    menu.Choose(ruler.Command());
+    ruler.Click();
     QVERIFY(ruler.Checked());
-    menu.Choose(ruler.Command());
+    ruler.Click();
     QVERIFY(!ruler.Checked());
 }
 
@@ -428,10 +425,10 @@ void TestMenuRules::choosingDisabledDoesNothing()
     b.SetEnabled(false);
     a.SetEnabled(false);
 
-    menu.Choose(b.Command());
+    b.Click();
     QVERIFY(a.Checked());
     QVERIFY(!b.Checked());
-    menu.Choose(a.Command());
+    a.Click();
     QVERIFY(a.Checked());
 }
 
@@ -444,31 +441,12 @@ void TestMenuRules::choosingRadioWithoutAutoCheckChangesNothing()
     TMenuItem& ruler = addItem(level, "ViewRuler");
     ruler.SetChecked(true);
 
-    menu.Choose(simple.Command());
-    menu.Choose(full.Command());
-    menu.Choose(ruler.Command());
+    simple.Click();
+    full.Click();
+    ruler.Click();
     QVERIFY(full.Checked());
     QVERIFY(!simple.Checked());
     QVERIFY(ruler.Checked());
-}
-
-void TestMenuRules::choosingUnknownCommandDoesNothing()
-{
-    TMainMenu menu;
-    menu.Items().SetAutoCheck(true);
-    TMenuItem& title = addItem(menu.Items(), "Title");
-    title.SetAutoCheck(true);
-    TMenuItem stray;
-    stray.SetAutoCheck(true);
-
-    menu.Choose(0);
-    menu.Choose(stray.Command()); // alive, but not in this menu
-    menu.Choose(menu.Items().Command());
-    QVERIFY(!stray.Checked());
-    QVERIFY(!menu.Items().Checked());
-    QVERIFY(!title.Checked());
-    QCOMPARE(menu.FindItemByCommand(menu.Items().Command()), nullptr);
-    QCOMPARE(menu.FindItemByCommand(title.Command()), &title);
 }
 
 void TestMenuRules::effectiveSettings_data()
@@ -601,45 +579,6 @@ void TestMenuRules::menuBarBuildReducesTitles()
     addChildren(manual.Items(), "- E - - E");
     manual.BuildMenuBar();
     QCOMPARE(layoutOf(manual.Items()), QString("- E - - E"));
-}
-
-void TestMenuRules::commandIdsUniqueInTheirMenu()
-{
-    TMainMenu menu;
-    TMenuItem& title = addItem(menu.Items(), "Title");
-    // A subtree made apart has no identifiers until it joins the menu.
-    auto apart = makeItem("Apart");
-    TMenuItem& inner = addItem(addItem(*apart, "A"), "B");
-    QCOMPARE(apart->Command(), 0);
-    QCOMPARE(inner.Command(), 0);
-    TMenuItem& joined = title.Add(std::move(apart));
-    for (int i = 0; i < 2000; ++i)
-        addItem(i % 2 ? title : joined, "Row" + std::to_string(i));
-
-    std::set<std::uint16_t> ids;
-    int records = 0;
-    ForEachItem(menu.Items(), [&](const TMenuItem& item) {
-        ++records;
-        QVERIFY(item.Command() != 0);
-        ids.insert(item.Command());
-        QCOMPARE(menu.FindItemByCommand(item.Command()), &item);
-    });
-    QCOMPARE(int(ids.size()), records);
-    QVERIFY(inner.Command() != 0);
-    QCOMPARE(menu.FindItemByCommand(0), nullptr);
-}
-
-void TestMenuRules::commandIdsRunOut()
-{
-    TMainMenu menu;
-    for (int i = 0; i < 65535; ++i)
-        menu.Items().Add(std::make_unique<TMenuItem>());
-    try {
-        menu.Items().Add(std::make_unique<TMenuItem>());
-        QFAIL("no error");
-    } catch (const EMenuError& error) {
-        QCOMPARE(std::string(error.what()), std::string("Too many menu items"));
-    }
 }
 
 void TestMenuRules::findByShortCutDepthFirst()
@@ -868,7 +807,7 @@ void TestMenuRules::observerTold()
     else if (operation == "check radio")
         c.SetChecked(true);
     else if (operation == "choose radio")
-        menu.Choose(c.Command());
+        c.Click();
     else if (operation == "hint") {
         save.SetHint("hint");
         save.SetTag(-1);

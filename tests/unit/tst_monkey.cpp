@@ -58,7 +58,7 @@ struct RecordState {
     std::string name, caption, hint;
     const void* bitmap;
     std::int32_t imageIndex, tag, helpContext;
-    std::uint16_t command, shortCut;
+    std::uint16_t shortCut;
     std::uint8_t groupIndex;
     menu::TMenuAutoFlag autoHotkeys, autoLineReduction;
     bool radio, autoCheck, enabled, checked, visible;
@@ -70,7 +70,7 @@ std::vector<RecordState> snapshot(const TMenuItem& root)
     menu::ForEachItem(root, [&records](const TMenuItem& item) {
         RecordState s{&item, item.Parent(), {}, item.Name(), item.Caption(), item.Hint(),
                       item.Bitmap().get(), item.ImageIndex(), item.Tag(), item.HelpContext(),
-                      item.Command(), item.ShortCut(), item.GroupIndex(), item.AutoHotkeys(),
+                      item.ShortCut(), item.GroupIndex(), item.AutoHotkeys(),
                       item.AutoLineReduction(), item.RadioItem(), item.AutoCheck(),
                       item.Enabled(), item.Checked(), item.Visible()};
         for (int i = 0; i < item.Count(); ++i)
@@ -85,7 +85,7 @@ bool sameFixedFields(const RecordState& a, const RecordState& b)
     return a.item == b.item && a.parent == b.parent && a.children == b.children &&
            a.name == b.name && a.caption == b.caption && a.hint == b.hint &&
            a.bitmap == b.bitmap && a.imageIndex == b.imageIndex && a.tag == b.tag &&
-           a.helpContext == b.helpContext && a.command == b.command &&
+           a.helpContext == b.helpContext &&
            a.shortCut == b.shortCut && a.groupIndex == b.groupIndex &&
            a.autoHotkeys == b.autoHotkeys && a.autoLineReduction == b.autoLineReduction &&
            a.radio == b.radio && a.autoCheck == b.autoCheck && a.enabled == b.enabled;

@@ -160,14 +160,14 @@ void TestProjectMenu::reopenDisabledWithOnlyMru5Visible()
 void TestProjectMenu::languageToggles()
 {
     QCOMPARE(checkedIn("LanguageMnu"), QStringList{});
-    menu_->Choose(item("Spanish1").Command());
+    item("Spanish1").Click();
     QCOMPARE(checkedIn("LanguageMnu"), QStringList{"Spanish1"});
     QVERIFY(menu_->RowOf(item("Spanish1")).radio);
-    menu_->Choose(item("Polish1").Command());
+    item("Polish1").Click();
     QCOMPARE(checkedIn("LanguageMnu"), QStringList{"Polish1"});
-    menu_->Choose(item("Polish1").Command());
+    item("Polish1").Click();
     QCOMPARE(checkedIn("LanguageMnu"), QStringList{});
-    menu_->Choose(item("French1").Command());
+    item("French1").Click();
     QCOMPARE(checkedIn("LanguageMnu"), QStringList{"French1"});
 }
 
@@ -177,7 +177,7 @@ void TestProjectMenu::menuLevelDoesNotMove()
     const ShownRow full = menu_->RowOf(item("Full1"));
     QVERIFY(full.checked && full.radio);
     for (const char* name : {"Basic1", "Custom1", "Full1"}) {
-        menu_->Choose(item(name).Command());
+        item(name).Click();
         QCOMPARE(checkedIn("Menu1"), QStringList{"Full1"});
     }
 }
