@@ -37,14 +37,13 @@ void TMainMenu::BuildMenuBar()
         ReduceLines(root_);
 }
 
-bool TMainMenu::BeforeOpen(TMenuItem& owner)
+void TMainMenu::BeforeOpen(TMenuItem& owner)
 {
     if (&owner == &root_ || owner.Menu() != this)
-        return false;
+        return;
     owner.Click();
-    if (owner.EffectiveAutoLineReduction() != TMenuAutoFlag::maAutomatic)
-        return false;
-    return ReduceLines(owner);
+    if (owner.EffectiveAutoLineReduction() == TMenuAutoFlag::maAutomatic)
+        ReduceLines(owner);
 }
 
 bool TMainMenu::IsOwnerDrawn(const TMenuItem& item) const

@@ -70,8 +70,9 @@ public:
 
     // The bar is needed: line reduction over the titles. The rows then come from ShownRows.
     void BuildMenuBar();
-    // A submenu of `owner` is about to open. True when its rows must be rebuilt first.
-    bool BeforeOpen(TMenuItem& owner);
+    // A submenu of `owner` is about to open: its entry is chosen and line reduction runs; a
+    // separator it hides or shows reaches the observer, which brings the rows up to date.
+    void BeforeOpen(TMenuItem& owner);
     // The shortcut rule for a key pressed in the main window: chooses the records on the path to
     // the first record carrying `code`, outermost first, stopping at the first disabled one.
     // Returns whether the key is consumed: whenever a record carries the code. A key pressed

@@ -57,10 +57,7 @@ private slots:
     void captionsStoredExactly();
 
 private:
-    TMenuItem& item(const QString& name)
-    {
-        return RecordNamed(*menu_, name.toStdString());
-    }
+    TMenuItem& item(const QString& name) { return RecordNamed(*menu_, name.toStdString()); }
     // Every checked record of the tree, by name.
     QStringList checkedRecords() const
     {
@@ -284,26 +281,27 @@ void TestMenuDefinition::lineReductionHidesOnlyN34()
         visibleAtStart[&record] = record.Visible();
     });
 
+    const auto changedSinceStart = [&] {
+        QStringList changed;
+        ForEachItem(menu_->Items(), [&](const TMenuItem& record) {
+            if (record.Visible() != visibleAtStart[&record])
+                changed << nameOf(record);
+        });
+        return changed;
+    };
+
     // Built already (init); open every menu and submenu once.
-    QStringList rebuilt;
-    ForEachItem(menu_->Items(), [this, &rebuilt](TMenuItem& record) {
-        if (record.Count() > 0 && menu_->BeforeOpen(record))
-            rebuilt << nameOf(record);
+    ForEachItem(menu_->Items(), [this](TMenuItem& record) {
+        if (record.Count() > 0)
+            menu_->BeforeOpen(record);
     });
-    QCOMPARE(rebuilt, QStringList{"EditMenu"});
-
-    QStringList changed;
-    ForEachItem(menu_->Items(), [&](const TMenuItem& record) {
-        if (record.Visible() != visibleAtStart[&record])
-            changed << nameOf(record);
-    });
-    QCOMPARE(changed, QStringList{"N34"});
+    QCOMPARE(changedSinceStart(), QStringList{"N34"});
     QVERIFY(!item("N34").Visible());
 
-    // A second opening leaves it hidden and rebuilds nothing.
+    // A second opening leaves it hidden and changes nothing.
     TMenuItem& document = item("EditMenu");
-    QVERIFY(!menu_->BeforeOpen(document));
-    QVERIFY(!item("N34").Visible());
+    menu_->BeforeOpen(document);
+    QCOMPARE(changedSinceStart(), QStringList{"N34"});
     const std::vector<ShownRow> rows = menu_->ShownRows(document);
     QCOMPARE(int(rows.size()), 23);
     QCOMPARE(shownLabel(rows.back()), std::string("Word cloud..."));
@@ -412,7 +410,15 @@ void TestMenuDefinition::onlyAboutHasAnAccessKey()
 
 void TestMenuDefinition::helpMenuRows()
 {
-    QVERIFY(!menu_->BeforeOpen(item("Help1")));
+    // Opening it hides and shows nothing.
+    QStringList visible;
+    for (int i = 0; i < item("Help1").Count(); ++i)
+        visible << (item("Help1").Items(i).Visible() ? "1" : "0");
+    menu_->BeforeOpen(item("Help1"));
+    QStringList after;
+    for (int i = 0; i < item("Help1").Count(); ++i)
+        after << (item("Help1").Items(i).Visible() ? "1" : "0");
+    QCOMPARE(after, visible);
     QStringList shown;
     for (const ShownRow& row : menu_->ShownRows(item("Help1")))
         shown << (row.kind == RowKind::Separator ? QString("-")
@@ -454,4 +460,3 @@ void TestMenuDefinition::captionsStoredExactly()
 
 QTEST_APPLESS_MAIN(TestMenuDefinition)
 #include "tst_menudefinition.moc"
-

@@ -125,7 +125,6 @@ private slots:
     void beforeOpenIgnoresForeignRecords();
     void menuBarBuildReducesTitles();
 
-
     void findByShortCutDepthFirst();
     void findByNameIgnoresCase();
 
@@ -527,11 +526,13 @@ void TestMenuRules::beforeOpen()
     Recorder recorder;
     menu.SetObserver(&recorder);
 
-    QCOMPARE(menu.BeforeOpen(owner), reduces);
+    menu.BeforeOpen(owner);
     QCOMPARE(layoutOf(owner), reduces ? QString("_ E _ - E _") : QString("- E - - E -"));
     QCOMPARE(recorder.events, reduces ? QStringList{"rows Owner"} : QStringList{});
     // Opening again changes nothing more.
-    QCOMPARE(menu.BeforeOpen(owner), false);
+    recorder.events.clear();
+    menu.BeforeOpen(owner);
+    QCOMPARE(recorder.events, QStringList{});
 }
 
 void TestMenuRules::beforeOpenChoosesOwner()
@@ -560,8 +561,9 @@ void TestMenuRules::beforeOpenIgnoresForeignRecords()
     stray.SetAutoCheck(true);
     addChildren(stray, "- E");
 
-    QVERIFY(!menu.BeforeOpen(menu.Items()));
-    QVERIFY(!menu.BeforeOpen(stray));
+    menu.BeforeOpen(menu.Items());
+    menu.BeforeOpen(stray);
+    QCOMPARE(layoutOf(menu.Items()), QString("- E"));
     QVERIFY(!menu.Items().Checked());
     QVERIFY(!stray.Checked());
     QCOMPARE(layoutOf(stray), QString("- E"));
@@ -821,4 +823,3 @@ void TestMenuRules::observerTold()
 
 QTEST_APPLESS_MAIN(TestMenuRules)
 #include "tst_menurules.moc"
-
