@@ -217,28 +217,7 @@ private:
     {
         if (depth > kMaxDefinitionDepth)
             Fail("components nested deeper than " + std::to_string(kMaxDefinitionDepth));
-        const std::string_view keyword = Identifier("'object'");
-        const bool inherited = overlay_ && keyword == "inherited";
-        if (keyword != "object" && !inherited)
-            Fail("expected 'object', found '" + std::string(keyword) + "'");
-        auto node = std::make_unique<DefinitionNode>();
-        node->inherited = inherited;
-        node->parent = parent;
-        node->line = line_;
-        SkipSpaces();
-        node->name = std::string(Identifier("a component name"));
-        SkipSpaces();
-        if (Peek() != ':')
-            Fail("expected ':' after the component name");
-        ++pos_;
-        SkipSpaces();
-        node->className = std::string(Identifier("a class name"));
-        ExpectLineEnd();
-        if (!names_.Insert(node->name)) {
-            current_ = node.get();
-            Fail("a component named '" + node->name + "' exists already");
-        }
-
+        std::unique_ptr<DefinitionNode> node = ReadComponentHeader(parent);
         const DefinitionNode* outer = current_;
         current_ = node.get();
         // Settings gather in a list kept for this depth, so that the node gets them in one block
@@ -262,29 +241,63 @@ private:
                 current_ = node.get();
                 continue;
             }
-            DefinitionProperty property;
-            property.line = line_;
-            while (Peek() == '.') {
-                ++pos_;
-                Identifier("a setting name after '.'");
-            }
-            property.name = std::string(text_.substr(mark, pos_ - mark)); // "Font.Height"
-            for (const DefinitionProperty& given : properties)
-                if (SameName(given.name, property.name))
-                    Fail("the setting '" + property.name + "' is given twice");
-            SkipSpaces();
-            if (Peek() != '=')
-                Fail("expected '=' after '" + property.name + "'");
-            ++pos_;
-            SkipSpaces();
-            property.value = ReadValue();
-            ExpectLineEnd();
-            properties.push_back(std::move(property));
+            properties.push_back(ReadSetting(mark, properties));
         }
         node->properties.assign(std::make_move_iterator(properties.begin()),
                                 std::make_move_iterator(properties.end()));
         current_ = outer;
         return node;
+    }
+
+    // "object Name: TClass" (or "inherited ..." in an addition), to the end of its line.
+    std::unique_ptr<DefinitionNode> ReadComponentHeader(const DefinitionNode* parent)
+    {
+        const std::string_view keyword = Identifier("'object'");
+        const bool inherited = overlay_ && keyword == "inherited";
+        if (keyword != "object" && !inherited)
+            Fail("expected 'object', found '" + std::string(keyword) + "'");
+        auto node = std::make_unique<DefinitionNode>();
+        node->inherited = inherited;
+        node->parent = parent;
+        node->line = line_;
+        SkipSpaces();
+        node->name = std::string(Identifier("a component name"));
+        SkipSpaces();
+        if (Peek() != ':')
+            Fail("expected ':' after the component name");
+        ++pos_;
+        SkipSpaces();
+        node->className = std::string(Identifier("a class name"));
+        ExpectLineEnd();
+        if (!names_.Insert(node->name)) {
+            current_ = node.get();
+            Fail("a component named '" + node->name + "' exists already");
+        }
+        return node;
+    }
+
+    // "Name = value" (or "Font.Height = value"), whose name starts at `mark`, to the end of its
+    // line; `given`: the component's settings so far.
+    DefinitionProperty ReadSetting(std::size_t mark, const std::vector<DefinitionProperty>& given)
+    {
+        DefinitionProperty property;
+        property.line = line_;
+        while (Peek() == '.') {
+            ++pos_;
+            Identifier("a setting name after '.'");
+        }
+        property.name = std::string(text_.substr(mark, pos_ - mark)); // "Font.Height"
+        for (const DefinitionProperty& earlier : given)
+            if (SameName(earlier.name, property.name))
+                Fail("the setting '" + property.name + "' is given twice");
+        SkipSpaces();
+        if (Peek() != '=')
+            Fail("expected '=' after '" + property.name + "'");
+        ++pos_;
+        SkipSpaces();
+        property.value = ReadValue();
+        ExpectLineEnd();
+        return property;
     }
 
     DefinitionValue ReadValue()
@@ -293,19 +306,7 @@ private:
         const char c = Peek();
         if (c == '-' || IsDigit(c)) {
             value.kind = DefinitionValue::Kind::Integer;
-            const std::size_t start = pos_;
-            if (c == '-')
-                ++pos_;
-            while (!AtEnd() && IsDigit(text_[pos_]))
-                ++pos_;
-            const auto [end, error] =
-                std::from_chars(text_.data() + start, text_.data() + pos_, value.integer);
-            if (error == std::errc::result_out_of_range)
-                Fail("number out of range");
-            if (error != std::errc() || end != text_.data() + pos_)
-                Fail("malformed number");
-            if (IsIdentChar(Peek()))
-                Fail("malformed number");
+            value.integer = ReadInteger();
         } else if (c == '\'' || c == '#') {
             value.kind = DefinitionValue::Kind::String;
             value.text = ReadString();
@@ -314,48 +315,81 @@ private:
             value.text = std::string(Identifier("a value"));
         } else if (c == '[') {
             value.kind = DefinitionValue::Kind::Set;
-            ++pos_;
-            SkipSpaces();
-            while (Peek() != ']') {
-                if (!value.items.empty()) {
-                    if (Peek() != ',')
-                        Fail("expected ',' or ']' in a set");
-                    ++pos_;
-                    SkipSpaces();
-                }
-                value.items.emplace_back(Identifier("a set element"));
-                SkipSpaces();
-            }
-            ++pos_;
+            value.items = ReadSet();
         } else if (c == '{') {
             value.kind = DefinitionValue::Kind::Binary;
-            ++pos_;
-            SkipSpaces();
-            if (text_.substr(pos_, 4) == "file" &&
-                (pos_ + 4 >= text_.size() || !IsIdentChar(text_[pos_ + 4]))) {
-                pos_ += 4;
-                SkipSpaces();
-                if (Peek() != '\'')
-                    Fail("expected a quoted file name after 'file'");
-                const std::string name = ReadString();
-                SkipSpaces();
-                if (Peek() != '}')
-                    Fail("expected '}' after the file name");
-                ++pos_;
-                std::optional<DefinitionBytes> bytes;
-                if (files_)
-                    bytes = files_(name);
-                if (!bytes)
-                    Fail("the file '" + name + "' is not there");
-                value.bytes = std::move(*bytes);
-                value.file = name;
-            } else {
-                value.bytes = DefinitionBytes(ReadBinary());
-            }
+            ReadBinaryValue(value);
         } else {
             Fail("expected a value");
         }
         return value;
+    }
+
+    std::int64_t ReadInteger()
+    {
+        std::int64_t integer = 0;
+        const std::size_t start = pos_;
+        if (Peek() == '-')
+            ++pos_;
+        while (!AtEnd() && IsDigit(text_[pos_]))
+            ++pos_;
+        const auto [end, error] =
+            std::from_chars(text_.data() + start, text_.data() + pos_, integer);
+        if (error == std::errc::result_out_of_range)
+            Fail("number out of range");
+        if (error != std::errc() || end != text_.data() + pos_)
+            Fail("malformed number");
+        if (IsIdentChar(Peek()))
+            Fail("malformed number");
+        return integer;
+    }
+
+    // "[a, b]": the identifiers of a set.
+    std::vector<std::string> ReadSet()
+    {
+        std::vector<std::string> items;
+        ++pos_;
+        SkipSpaces();
+        while (Peek() != ']') {
+            if (!items.empty()) {
+                if (Peek() != ',')
+                    Fail("expected ',' or ']' in a set");
+                ++pos_;
+                SkipSpaces();
+            }
+            items.emplace_back(Identifier("a set element"));
+            SkipSpaces();
+        }
+        ++pos_;
+        return items;
+    }
+
+    // "{ hex digits }", or "{file 'name'}" for a file that `files_` gives.
+    void ReadBinaryValue(DefinitionValue& value)
+    {
+        ++pos_;
+        SkipSpaces();
+        if (text_.substr(pos_, 4) != "file" ||
+            (pos_ + 4 < text_.size() && IsIdentChar(text_[pos_ + 4]))) {
+            value.bytes = DefinitionBytes(ReadBinary());
+            return;
+        }
+        pos_ += 4;
+        SkipSpaces();
+        if (Peek() != '\'')
+            Fail("expected a quoted file name after 'file'");
+        const std::string name = ReadString();
+        SkipSpaces();
+        if (Peek() != '}')
+            Fail("expected '}' after the file name");
+        ++pos_;
+        std::optional<DefinitionBytes> bytes;
+        if (files_)
+            bytes = files_(name);
+        if (!bytes)
+            Fail("the file '" + name + "' is not there");
+        value.bytes = std::move(*bytes);
+        value.file = name;
     }
 
     std::string ReadString()
@@ -444,7 +478,7 @@ private:
     std::size_t pos_ = 0;
     int line_ = 1;
     const DefinitionNode* current_ = nullptr;
-    NameSet names_; // every component's
+    NameSet names_;                                        // every component's
     std::vector<std::vector<DefinitionProperty>> pending_; // by depth
 };
 
@@ -452,18 +486,18 @@ private:
 
 DefinitionFiles FilesInFolders(std::vector<std::string> folders)
 {
-    return [folders = std::move(folders)](
-               const std::string& name) -> std::optional<DefinitionBytes> {
-        if (name.empty() || name.find('/') != std::string::npos || name == "..")
+    return
+        [folders = std::move(folders)](const std::string& name) -> std::optional<DefinitionBytes> {
+            if (name.empty() || name.find('/') != std::string::npos || name == "..")
+                return std::nullopt;
+            for (const std::string& folder : folders) {
+                std::ifstream file(folder + "/" + name, std::ios::binary);
+                if (file)
+                    return DefinitionBytes(
+                        std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {}));
+            }
             return std::nullopt;
-        for (const std::string& folder : folders) {
-            std::ifstream file(folder + "/" + name, std::ios::binary);
-            if (file)
-                return DefinitionBytes(
-                    std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {}));
-        }
-        return std::nullopt;
-    };
+        };
 }
 
 Definition ReadDefinition(std::string_view text, std::string source, const DefinitionFiles& files)

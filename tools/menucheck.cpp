@@ -40,43 +40,52 @@ struct Resource {
     std::string bytes;
 };
 
-int loadAsProgram(int argc, char** argv)
+using Resources = std::map<std::string, Resource, std::less<>>;
+
+struct LoadOptions {
+    std::string name;  // the definition's resource
+    std::string stamp; // written once the definition loads
+    Resources resources;
+};
+
+// --load NAME --resource ALIAS=FILE... [--stamp STAMP]; none on a bad option, said.
+std::optional<LoadOptions> loadOptions(int argc, char** argv)
 {
-    std::string name;
-    std::string stamp;
-    std::map<std::string, Resource, std::less<>> resources;
+    LoadOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const std::string value = i + 1 < argc ? argv[++i] : "";
         const std::size_t equals = value.find('=');
         if (option == "--load" && !value.empty()) {
-            name = value;
+            options.name = value;
         } else if (option == "--stamp" && !value.empty()) {
-            stamp = value;
+            options.stamp = value;
         } else if (option == "--resource" && equals != std::string::npos) {
-            resources[value.substr(0, equals)].path = value.substr(equals + 1);
+            options.resources[value.substr(0, equals)].path = value.substr(equals + 1);
         } else {
             std::fprintf(stderr, "menucheck: bad option %s %s\n", option.c_str(), value.c_str());
-            return 2;
+            return std::nullopt;
         }
     }
-    std::error_code ignored;
-    if (!stamp.empty())
-        std::filesystem::remove(stamp, ignored); // a definition that does not load leaves none
+    return options;
+}
+
+bool readResources(Resources& resources)
+{
     for (auto& [alias, resource] : resources) {
         auto bytes = readFile(resource.path);
         if (!bytes) {
             std::fprintf(stderr, "menucheck: %s cannot be read\n", resource.path.c_str());
-            return 2;
+            return false;
         }
         resource.bytes = std::move(*bytes);
     }
+    return true;
+}
 
-    if (name != app::kDefinitionResource) {
-        std::fprintf(stderr, "menucheck: the programs carry their definition as %s, not %s\n",
-                     app::kDefinitionResource, name.c_str());
-        return 2;
-    }
+// Loads the window from `resources` as a program does; says what would end its start.
+bool loadsAsAProgramDoes(const Resources& resources)
+{
     // Lent: the resources outlive the load.
     const auto bytesOf =
         [&resources](const std::string& alias) -> std::optional<menu::DefinitionBytes> {
@@ -98,13 +107,33 @@ int loadAsProgram(int argc, char** argv)
         app::loadForm(texts, bytesOf);
     } catch (const std::exception& error) { // whatever would end the program's start
         std::fprintf(stderr, "%s\n", error.what());
-        return 1;
+        return false;
     }
+    return true;
+}
 
-    if (!stamp.empty()) {
-        std::ofstream out(stamp, std::ios::trunc);
+int loadAsProgram(int argc, char** argv)
+{
+    std::optional<LoadOptions> options = loadOptions(argc, argv);
+    if (!options)
+        return 2;
+    std::error_code ignored;
+    if (!options->stamp.empty())
+        std::filesystem::remove(options->stamp,
+                                ignored); // a definition that does not load leaves none
+    if (!readResources(options->resources))
+        return 2;
+    if (options->name != app::kDefinitionResource) {
+        std::fprintf(stderr, "menucheck: the programs carry their definition as %s, not %s\n",
+                     app::kDefinitionResource, options->name.c_str());
+        return 2;
+    }
+    if (!loadsAsAProgramDoes(options->resources))
+        return 1;
+    if (!options->stamp.empty()) {
+        std::ofstream out(options->stamp, std::ios::trunc);
         if (!out) {
-            std::fprintf(stderr, "menucheck: %s cannot be written\n", stamp.c_str());
+            std::fprintf(stderr, "menucheck: %s cannot be written\n", options->stamp.c_str());
             return 2;
         }
     }
