@@ -19,13 +19,13 @@
 //
 // Under callgrind (valgrind --tool=callgrind) each timed stretch is dumped on its own, named after
 // the menu and the drawing; bench/first_open_instructions.py reads them.
-#include "app/application.h"
-#include "app/drop_down_menu.h"
-#include "app/form32.h"
-#include "app/menu_bar.h"
-#include "app/menu_bar_sync.h"
-#include "app/process_wide.h"
-#include "app/startup.h"
+#include "app/bar/menu_bar.h"
+#include "app/binding/drop_down_menu.h"
+#include "app/binding/menu_bar_sync.h"
+#include "app/shell/application.h"
+#include "app/shell/process_wide.h"
+#include "app/shell/startup.h"
+#include "app/window/form32.h"
 #include "images/image_list.h"
 #include "images/item_bitmap_image.h"
 

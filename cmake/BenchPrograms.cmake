@@ -2,7 +2,7 @@
 # (`:/TFORM32`), iconbench's addition to it (`:/TFORM32.inherited`), and the files they name.
 #
 # The resource's name is the window's class in capitals, BENCH_DEFINITION_RESOURCE; the programs
-# learn it from the same variable (app/form_loader.h).
+# learn it from the same variable (app/window/form_loader.h).
 set(BENCH_DEFINITION_RESOURCE TFORM32)
 
 # What there is to carry is recorded on two targets and read from them here:

@@ -15,11 +15,11 @@
 // The screen's logical DPI reaches the widgets as it is (Qt's own scaling off, as the programs
 // start); on the offscreen platform QT_FONT_DPI sets it. Fonts are fixed (DejaVu Sans, Fusion),
 // so that the pictures depend on nothing of the machine they are made on.
-#include "app/desktop_look.h"
-#include "app/form32.h"
-#include "app/form_loader.h"
-#include "app/menu_bar_sync.h"
-#include "app/process_wide.h"
+#include "app/binding/menu_bar_sync.h"
+#include "app/shell/desktop_look.h"
+#include "app/shell/process_wide.h"
+#include "app/window/form32.h"
+#include "app/window/form_loader.h"
 #include "menu/shown_caption.h"
 
 #include <QApplication>

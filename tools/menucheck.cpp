@@ -8,7 +8,7 @@
 // is printed and ends it with 1, a file that cannot be read or written with 2; a definition that
 // loads writes STAMP. Figures and broken rules are not looked at: this is what stops the build when
 // a program could not load its definition.
-#include "app/form_loader.h"
+#include "app/window/form_loader.h"
 #include "menu/definition_check.h"
 
 #include <cstdio>

@@ -1,18 +1,18 @@
 // A test build of the bench: the same program, reporting on standard output what the menu rules
 // did and where the rows of each shown menu are, so that end-to-end tests can drive the real
 // window with the real mouse and keyboard and check the outcome.
-#include "app/application.h"
-#include "app/drop_down_menu.h"
-#include "app/form32.h"
-#include "app/menu_bar_sync.h"
-#include "app/shortcut_filter.h"
-#include "app/startup.h"
+#include "app/binding/drop_down_menu.h"
+#include "app/binding/menu_bar_sync.h"
+#include "app/keys/shortcut_filter.h"
+#include "app/shell/application.h"
+#include "app/shell/startup.h"
+#include "app/window/form32.h"
 
+#include "app/bar/menu_bar.h"
 #include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
-#include "app/menu_bar.h"
 #include <QStyleOptionMenuItem>
 #include <QWindow>
 #include <cstdio>
@@ -89,9 +89,8 @@ private:
                 bench->initStyleOption(&shown, action);
             const QRect local = menu.actionGeometry(action);
             say("row " + (item ? item->Name() : std::string("?")) + " " +
-                rect(QRect(menu.mapToGlobal(local.topLeft()), local.size())) +
-                " checked=" + (shown.checked ? "1" : "0") +
-                " enabled=" + (action->isEnabled() ? "1" : "0") +
+                rect(QRect(menu.mapToGlobal(local.topLeft()), local.size())) + " checked=" +
+                (shown.checked ? "1" : "0") + " enabled=" + (action->isEnabled() ? "1" : "0") +
                 " text=" + action->text().replace('\t', "\\t").toStdString());
         }
         say("end " + (owner ? owner->Name() : std::string("?")));

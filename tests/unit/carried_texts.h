@@ -1,7 +1,7 @@
 #pragma once
 
 // Definition texts as a program carries them, from the test's own strings, for app::loadForm.
-#include "app/form_loader.h"
+#include "app/window/form_loader.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 
 // What the picture tests share: each program's window built as the program builds it, and the
 // pixel checks of pictures in grabbed rows.
-#include "app/form32.h"
+#include "app/window/form32.h"
 #include "carried_texts.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 // What assistive technology sees of the menu rows through Qt's accessibility interfaces on the
 // offscreen platform: names, roles, states and key bindings of the rows, and the rows' actions,
 // which run the model's choosing rule.
-#include "app/accessible_menu_row.h"
-#include "app/drop_down_menu.h"
-#include "app/form32.h"
-#include "app/menu_bar.h"
-#include "app/menu_bar_sync.h"
+#include "app/accessibility/accessible_menu_row.h"
+#include "app/bar/menu_bar.h"
+#include "app/binding/drop_down_menu.h"
+#include "app/binding/menu_bar_sync.h"
+#include "app/window/form32.h"
 
 #include "carried_texts.h"
 #include "real_definition.h"
@@ -177,10 +177,10 @@ void TestAccessibleRows::rowDescription_data()
         << "Save1"
         << "Save" << item << ";;<Control>s" << false << false << false << false;
     QTest::newRow("function key") << "Notepad1"
-                                  << "Notes..." << item << ";;F3" << false << false << false << false;
+                                  << "Notes..." << item << ";;F3" << false << false << false
+                                  << false;
     QTest::newRow("access key") << "About1"
-                                << "About..." << item << "a;;" << false << false << false
-                                << false;
+                                << "About..." << item << "a;;" << false << false << false << false;
     QTest::newRow("double ampersand")
         << "Automate1"
         << "Step 2 & 3 -Synchronize..." << item << "" << false << false << false << false;

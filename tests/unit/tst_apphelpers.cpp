@@ -1,10 +1,10 @@
 // The shell's plain helpers: the text of an error box, the application title from the program's
 // file name, the scaling of sizes to a screen's pixel density, when the font thread is worth
 // starting, and the look a GTK theme asks for.
-#include "app/desktop_look.h"
-#include "app/dpi_scaling.h"
-#include "app/error_text.h"
-#include "app/font_warm_up.h"
+#include "app/shell/desktop_look.h"
+#include "app/shell/error_text.h"
+#include "app/shell/font_warm_up.h"
+#include "app/window/dpi_scaling.h"
 #include "images/design_density.h"
 
 #include <QtTest>
@@ -96,8 +96,10 @@ void TestAppHelpers::titleFromFileName_data()
                                                  << "Bench_2";
     QTest::newRow("letters beyond ASCII in lower case") << "/x/xÉCOLE.Test.bin"
                                                         << "xécole";
-    QTest::newRow("first letter beyond ASCII kept") << "/x/ÉCOLE" << "École";
-    QTest::newRow("Greek and Cyrillic") << "/x/ΑΒΓ-ДЖ.bin" << "Αβγ-дж";
+    QTest::newRow("first letter beyond ASCII kept") << "/x/ÉCOLE"
+                                                    << "École";
+    QTest::newRow("Greek and Cyrillic") << "/x/ΑΒΓ-ДЖ.bin"
+                                        << "Αβγ-дж";
 }
 
 void TestAppHelpers::titleFromFileName()
@@ -148,17 +150,16 @@ void TestAppHelpers::nearestScreen_data()
     const QRect right(1280, 0, 1920, 1080);
     const QRect beside(-1920, 0, 1920, 1080); // left of the desktop's origin
     QTest::newRow("the screen holding the point") << QList<QRect>{left, right} << QPoint(1, 1) << 0;
-    QTest::newRow("the second screen holds it") << QList<QRect>{left, right} << QPoint(1300, 1)
-                                                << 1;
+    QTest::newRow("the second screen holds it")
+        << QList<QRect>{left, right} << QPoint(1300, 1) << 1;
     // No screen holds the desktop's origin: the one nearest to it, not the first.
     QTest::newRow("origin beside every screen")
         << QList<QRect>{QRect(0, 1100, 800, 600), QRect(100, 0, 800, 600)} << QPoint(1, 1) << 1;
     QTest::newRow("above the screens") << QList<QRect>{beside, right} << QPoint(1500, -40) << 1;
     QTest::newRow("in a gap, nearer the right")
         << QList<QRect>{QRect(0, 0, 100, 100), QRect(300, 0, 100, 100)} << QPoint(250, 50) << 1;
-    QTest::newRow("equal distances: the first") << QList<QRect>{QRect(0, 0, 100, 100),
-                                                                QRect(201, 0, 100, 100)}
-                                                << QPoint(150, 50) << 0;
+    QTest::newRow("equal distances: the first")
+        << QList<QRect>{QRect(0, 0, 100, 100), QRect(201, 0, 100, 100)} << QPoint(150, 50) << 0;
     QTest::newRow("no screen") << QList<QRect>{} << QPoint(1, 1) << -1;
 }
 
@@ -206,14 +207,14 @@ void TestAppHelpers::lookOfGtkTheme_data()
     QTest::newRow("a -dark name") << "Yaru-dark" << false << Look::Dark;
     QTest::newRow("prefer-dark") << "Adwaita" << true << Look::Dark;
     QTest::newRow("HighContrast") << "HighContrast" << false << Look::HighContrast;
-    QTest::newRow("HighContrastInverse is dark") << "HighContrastInverse" << false
-                                                 << Look::HighContrastInverse;
-    QTest::newRow("HighContrast's dark variant") << "HighContrast:dark" << false
-                                                 << Look::HighContrastInverse;
-    QTest::newRow("HighContrast with prefer-dark") << "HighContrast" << true
-                                                   << Look::HighContrastInverse;
-    QTest::newRow("letter case ignored") << "highcontrastinverse" << false
-                                         << Look::HighContrastInverse;
+    QTest::newRow("HighContrastInverse is dark")
+        << "HighContrastInverse" << false << Look::HighContrastInverse;
+    QTest::newRow("HighContrast's dark variant")
+        << "HighContrast:dark" << false << Look::HighContrastInverse;
+    QTest::newRow("HighContrast with prefer-dark")
+        << "HighContrast" << true << Look::HighContrastInverse;
+    QTest::newRow("letter case ignored")
+        << "highcontrastinverse" << false << Look::HighContrastInverse;
     QTest::newRow("a name that only contains it") << "NotHighContrast" << false << Look::Light;
     QTest::newRow("darkness in the middle of a name") << "Adwaita-darker" << false << Look::Light;
     QTest::newRow("no name") << "" << false << Look::Light;

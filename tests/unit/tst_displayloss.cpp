@@ -2,7 +2,7 @@
 // code 1, however many threads find the loss at once. Qt's Wayland platform finds it on its event
 // thread and on the main thread, and GDK (under Qt's GTK theme) on a connection of its own.
 // Each case runs in a child process of this program, which ends as the programs do.
-#include "app/display_failure_report.h"
+#include "app/shell/display_failure_report.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -31,8 +31,7 @@ int loseDisplay(int argc, char** argv, const QByteArray& words, int threads)
         finders.emplace_back([&, i] {
             gate.arrive_and_wait();
             if (words == "qt+gdk" && i % 2 == 1)
-                g_log("Gdk", G_LOG_LEVEL_WARNING,
-                      "Error reading events from display: Broken pipe");
+                g_log("Gdk", G_LOG_LEVEL_WARNING, "Error reading events from display: Broken pipe");
             else
                 qWarning("The Wayland connection broke. Did the Wayland compositor die?");
         });
@@ -76,7 +75,9 @@ void TestDisplayLoss::oneLineAndExit1()
         QVERIFY2(child.waitForFinished(30000), "the child did not end");
         const QString said = QString::fromUtf8(child.readAllStandardError());
         const QString where = QString("start %1: exit %2, standard error: \"%3\"")
-                                  .arg(start).arg(child.exitCode()).arg(said);
+                                  .arg(start)
+                                  .arg(child.exitCode())
+                                  .arg(said);
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 1,
                  qPrintable(where));
         QVERIFY2(said.startsWith("tst_displayloss: Application Error: the display was lost (") &&

@@ -1,7 +1,7 @@
 // Errors raised while an event is handled: the handler hands them to the application's report,
 // which shows them in a modal box captioned with its title, drops the silent kind, and the event
 // loop goes on.
-#include "app/application.h"
+#include "app/shell/application.h"
 #include "menu/errors.h"
 
 #include <QMessageBox>

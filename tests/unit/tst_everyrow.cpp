@@ -22,10 +22,10 @@
 // caption and shortcut text to 4.5:1.
 // Every check is taken against the palette and the row's ground, never against light colours.
 // BENCH_PICTURES_DUMP=DIR keeps every grab.
-#include "app/desktop_look.h"
-#include "app/form32.h"
-#include "app/menu_bar_sync.h"
-#include "app/process_wide.h"
+#include "app/binding/menu_bar_sync.h"
+#include "app/shell/desktop_look.h"
+#include "app/shell/process_wide.h"
+#include "app/window/form32.h"
 #include "images/image_list.h"
 #include "images/item_bitmap_image.h"
 #include "menu/shortcut_text.h"

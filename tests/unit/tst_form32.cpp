@@ -1,9 +1,9 @@
 // The main window built from the real definition on the offscreen platform: hidden at its final
 // size, the client area and font at 96 DPI, the errors of a definition it cannot build, the
 // addition that binds the image list, and the order in which its parts go.
-#include "app/form32.h"
-#include "app/menu_bar.h"
-#include "app/menu_bar_sync.h"
+#include "app/bar/menu_bar.h"
+#include "app/binding/menu_bar_sync.h"
+#include "app/window/form32.h"
 #include "images/image_list.h"
 #include "menu/errors.h"
 
@@ -149,8 +149,8 @@ void TestForm32::imageListAddition()
     const menu::DefinitionFiles files = menu::FilesInFolders({BENCH_GENERATED_DIR});
 
     const std::string text = text_.toStdString();
-    const app::FormContents withImages = app::loadForm(
-        CarriedTextsOf({{"TFORM32", text}, {"TFORM32.inherited", overlay}}), files);
+    const app::FormContents withImages =
+        app::loadForm(CarriedTextsOf({{"TFORM32", text}, {"TFORM32.inherited", overlay}}), files);
     QVERIFY(withImages.menuImages);
     QCOMPARE(withImages.menuImages->name, std::string("MenuImages"));
     QCOMPARE(withImages.menuImages->Count(), 190);

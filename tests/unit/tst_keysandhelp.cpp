@@ -2,10 +2,10 @@
 // sent to the window reach the records that carry them, highlighted rows publish their hints as
 // the application's hint, and F1 on a row ends in the error box of a help request that nobody
 // can answer.
-#include "app/application.h"
-#include "app/form32.h"
-#include "app/menu_bar.h"
-#include "app/menu_bar_sync.h"
+#include "app/bar/menu_bar.h"
+#include "app/binding/menu_bar_sync.h"
+#include "app/shell/application.h"
+#include "app/window/form32.h"
 #include "menu/errors.h"
 #include "menu/virtual_keys.h"
 
@@ -16,8 +16,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
-#include <QStyle>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -459,8 +459,8 @@ void TestKeysAndHelp::disabledRowHighlightedButShut()
     QCOMPARE(application_->hint(), std::string("Projects opened lately"));
     QMenu* reopen = menuOf("Reopenproject1");
     QVERIFY(reopen);
-    QTest::qWait(2 * project->style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay, nullptr,
-                                                  project) + 50);
+    QTest::qWait(
+        2 * project->style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay, nullptr, project) + 50);
     QTest::keyClick(project, Qt::Key_Right);
     QTest::keyClick(project, Qt::Key_Return);
     QTest::qWait(50);
@@ -471,7 +471,7 @@ void TestKeysAndHelp::disabledRowHighlightedButShut()
 
 void TestKeysAndHelp::f10_data()
 {
-    QTest::addColumn<QList<int>>("keys"); // each with its modifiers, pressed in order
+    QTest::addColumn<QList<int>>("keys");  // each with its modifiers, pressed in order
     QTest::addColumn<bool>("highlighted"); // the bar's first title, with no menu open
 
     const int shift = Qt::ShiftModifier;
@@ -541,7 +541,8 @@ void TestKeysAndHelp::copiesOfAltLeaveTheBarAlone()
     QTest::keyClick(form_->windowHandle(), Qt::Key_F10);
     QCOMPARE(form_->menuBar()->activeAction(), actionOf("File1"));
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent copy(type, Qt::Key_Alt, type == QEvent::KeyPress ? Qt::AltModifier : Qt::NoModifier);
+        QKeyEvent copy(type, Qt::Key_Alt,
+                       type == QEvent::KeyPress ? Qt::AltModifier : Qt::NoModifier);
         QCoreApplication::sendEvent(form_->windowHandle(), &copy);
     }
     QCOMPARE(form_->menuBar()->activeAction(), actionOf("File1"));

@@ -1,11 +1,11 @@
 // The window's menu bar on the real window, offscreen: its titles laid out in order on as many rows
 // as the width needs, the keyboard's and the mouse's way through them and their menus, and what a
 // person sees of the selected title.
-#include "app/application.h"
-#include "app/desktop_look.h"
-#include "app/form32.h"
-#include "app/menu_bar.h"
-#include "app/menu_bar_sync.h"
+#include "app/bar/menu_bar.h"
+#include "app/binding/menu_bar_sync.h"
+#include "app/shell/application.h"
+#include "app/shell/desktop_look.h"
+#include "app/window/form32.h"
 
 #include "carried_texts.h"
 #include "real_definition.h"

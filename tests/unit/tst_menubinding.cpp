@@ -1,10 +1,10 @@
 // The binding of the menu model to Qt's menu bar on the offscreen platform: what the QMenus and
 // QActions show, how triggering and opening reach the model's rules, and how model changes reach
 // the QMenus.
-#include "app/drop_down_menu.h"
-#include "app/form32.h"
-#include "app/menu_bar.h"
-#include "app/menu_bar_sync.h"
+#include "app/bar/menu_bar.h"
+#include "app/binding/drop_down_menu.h"
+#include "app/binding/menu_bar_sync.h"
+#include "app/window/form32.h"
 
 #include "carried_texts.h"
 #include "project_rows.h"
@@ -53,10 +53,7 @@ private slots:
     void modelMarksReachActions();
 
 private:
-    TMenuItem& item(const char* name)
-    {
-        return RecordNamed(form_->mainMenu(), name);
-    }
+    TMenuItem& item(const char* name) { return RecordNamed(form_->mainMenu(), name); }
     QMenu* menuOf(const char* name) { return form_->sync().menuOf(item(name)); }
     QAction* actionOf(const char* name) { return form_->sync().actionOf(item(name)); }
     void trigger(const char* name)
@@ -69,7 +66,8 @@ private:
     QStyleOptionMenuItem described(const char* name)
     {
         QStyleOptionMenuItem row;
-        const auto* menu = qobject_cast<app::DropDownMenu*>(menuOf(item(name).Parent()->Name().c_str()));
+        const auto* menu =
+            qobject_cast<app::DropDownMenu*>(menuOf(item(name).Parent()->Name().c_str()));
         if (!menu || !actionOf(name))
             qFatal("no row for %s", name);
         menu->initStyleOption(&row, actionOf(name));

@@ -11,11 +11,11 @@
 // widgets as it is; on the offscreen platform QT_FONT_DPI sets it (QT_FONT_DPI=144 gives
 // logicalDpiX() 144 at a device pixel ratio of 1). The suite runs once at 96 DPI and once under
 // QT_FONT_DPI=144. Set BENCH_PICTURES_DUMP to a folder to keep the grabbed rows as PNG files.
-#include "app/drop_down_menu.h"
-#include "app/desktop_look.h"
-#include "app/form32.h"
-#include "app/menu_bar_sync.h"
-#include "app/process_wide.h"
+#include "app/binding/drop_down_menu.h"
+#include "app/binding/menu_bar_sync.h"
+#include "app/shell/desktop_look.h"
+#include "app/shell/process_wide.h"
+#include "app/window/form32.h"
 #include "images/application_icon.h"
 #include "images/image_list.h"
 #include "images/item_bitmap_image.h"

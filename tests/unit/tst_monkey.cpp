@@ -5,10 +5,10 @@
 //
 // BENCH_MONKEY_SEED picks the run (default 1); BENCH_MONKEY_STEPS its length (default 100000).
 // A failure names the seed and the step, so that the run can be repeated.
-#include "app/application.h"
-#include "app/form32.h"
-#include "app/menu_bar.h"
-#include "app/menu_bar_sync.h"
+#include "app/bar/menu_bar.h"
+#include "app/binding/menu_bar_sync.h"
+#include "app/shell/application.h"
+#include "app/window/form32.h"
 
 #include "carried_texts.h"
 
@@ -68,11 +68,25 @@ std::vector<RecordState> snapshot(const TMenuItem& root)
 {
     std::vector<RecordState> records;
     menu::ForEachItem(root, [&records](const TMenuItem& item) {
-        RecordState s{&item, item.Parent(), {}, item.Name(), item.Caption(), item.Hint(),
-                      item.Bitmap().get(), item.ImageIndex(), item.Tag(), item.HelpContext(),
-                      item.ShortCut(), item.GroupIndex(), item.AutoHotkeys(),
-                      item.AutoLineReduction(), item.RadioItem(), item.AutoCheck(),
-                      item.Enabled(), item.Checked(), item.Visible()};
+        RecordState s{&item,
+                      item.Parent(),
+                      {},
+                      item.Name(),
+                      item.Caption(),
+                      item.Hint(),
+                      item.Bitmap().get(),
+                      item.ImageIndex(),
+                      item.Tag(),
+                      item.HelpContext(),
+                      item.ShortCut(),
+                      item.GroupIndex(),
+                      item.AutoHotkeys(),
+                      item.AutoLineReduction(),
+                      item.RadioItem(),
+                      item.AutoCheck(),
+                      item.Enabled(),
+                      item.Checked(),
+                      item.Visible()};
         for (int i = 0; i < item.Count(); ++i)
             s.children.push_back(&item.Items(i));
         records.push_back(std::move(s));
@@ -83,9 +97,8 @@ std::vector<RecordState> snapshot(const TMenuItem& root)
 bool sameFixedFields(const RecordState& a, const RecordState& b)
 {
     return a.item == b.item && a.parent == b.parent && a.children == b.children &&
-           a.name == b.name && a.caption == b.caption && a.hint == b.hint &&
-           a.bitmap == b.bitmap && a.imageIndex == b.imageIndex && a.tag == b.tag &&
-           a.helpContext == b.helpContext &&
+           a.name == b.name && a.caption == b.caption && a.hint == b.hint && a.bitmap == b.bitmap &&
+           a.imageIndex == b.imageIndex && a.tag == b.tag && a.helpContext == b.helpContext &&
            a.shortCut == b.shortCut && a.groupIndex == b.groupIndex &&
            a.autoHotkeys == b.autoHotkeys && a.autoLineReduction == b.autoLineReduction &&
            a.radio == b.radio && a.autoCheck == b.autoCheck && a.enabled == b.enabled;
@@ -135,20 +148,20 @@ public:
 };
 
 enum Step {
-    ClickTitle,      // a title of the bar clicked
-    PopupTitleMenu,  // QMenu::popup of a bar menu
-    MenuKey,         // arrows, Home, End, Escape, Return, Space to the active popup
-    ClickRow,        // a row of the active popup clicked
-    HideMenu,        // QMenu::hide of the active popup
-    HelpKey,         // F1
-    ShortCutKey,     // one of the definition's shortcuts, sometimes with extra modifiers
-    AltGrKey,        // a shortcut key with AltGr held (modifier or its own key)
-    RandomKey,       // any key, any modifiers
+    ClickTitle,     // a title of the bar clicked
+    PopupTitleMenu, // QMenu::popup of a bar menu
+    MenuKey,        // arrows, Home, End, Escape, Return, Space to the active popup
+    ClickRow,       // a row of the active popup clicked
+    HideMenu,       // QMenu::hide of the active popup
+    HelpKey,        // F1
+    ShortCutKey,    // one of the definition's shortcuts, sometimes with extra modifiers
+    AltGrKey,       // a shortcut key with AltGr held (modifier or its own key)
+    RandomKey,      // any key, any modifiers
     StepKinds
 };
 const std::array<const char*, StepKinds> kStepNames = {
-    "click title", "popup title menu", "menu key", "click row", "hide menu",
-    "F1", "shortcut", "AltGr key", "random key"};
+    "click title", "popup title menu", "menu key",  "click row", "hide menu",
+    "F1",          "shortcut",         "AltGr key", "random key"};
 // How often each kind comes, out of the sum.
 const std::array<int, StepKinds> kStepWeights = {8, 3, 30, 10, 3, 4, 10, 4, 10};
 
@@ -172,8 +185,8 @@ const std::array<KeyPress, 10> kShortCuts = {{
 }};
 
 const std::array<Qt::Key, 12> kMenuKeys = {
-    Qt::Key_Up,   Qt::Key_Down,   Qt::Key_Down, Qt::Key_Left,  Qt::Key_Right, Qt::Key_Right,
-    Qt::Key_Home, Qt::Key_End,    Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter};
+    Qt::Key_Up,   Qt::Key_Down, Qt::Key_Down,   Qt::Key_Left,   Qt::Key_Right, Qt::Key_Right,
+    Qt::Key_Home, Qt::Key_End,  Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter};
 
 } // namespace
 
@@ -301,9 +314,7 @@ void TestMonkey::randomSteps()
                 menu->popup(bar->mapToGlobal(QPoint(pick(200), bar->height())));
             }
             break;
-        case MenuKey:
-            pressKey(kMenuKeys[pick(int(kMenuKeys.size()))], Qt::NoModifier);
-            break;
+        case MenuKey: pressKey(kMenuKeys[pick(int(kMenuKeys.size()))], Qt::NoModifier); break;
         case ClickRow:
             if (popup && !popup->actions().isEmpty()) {
                 QList<QAction*> rows = popup->actions();
@@ -323,9 +334,9 @@ void TestMonkey::randomSteps()
                 const TMenuItem* owner = binding.ownerOf(popup);
                 const QMenu* above =
                     owner && owner->Parent() ? binding.menuOf(*owner->Parent()) : nullptr;
-                helpExpected = binding.itemOf(popup->activeAction()) ||
-                               (above && above->isVisible() &&
-                                binding.itemOf(above->activeAction()) == owner);
+                helpExpected =
+                    binding.itemOf(popup->activeAction()) ||
+                    (above && above->isVisible() && binding.itemOf(above->activeAction()) == owner);
             }
             pressKey(Qt::Key_F1, Qt::NoModifier);
             break;
@@ -347,17 +358,16 @@ void TestMonkey::randomSteps()
                 QTest::sendKeyEvent(QTest::Press, keyTarget(), Qt::Key_AltGr, QString(), {});
                 pressKey(press.key, press.modifiers);
                 if (chance(0.9))
-                    QTest::sendKeyEvent(QTest::Release, keyTarget(), Qt::Key_AltGr, QString(),
-                                        {});
+                    QTest::sendKeyEvent(QTest::Release, keyTarget(), Qt::Key_AltGr, QString(), {});
             }
             break;
         }
         case RandomKey: {
             static const std::array<Qt::Key, 16> others = {
-                Qt::Key_Tab,    Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_PageUp,
-                Qt::Key_Pause,  Qt::Key_Menu,      Qt::Key_F2,     Qt::Key_F9,
-                Qt::Key_F10,    Qt::Key_F12,       Qt::Key_0,      Qt::Key_7,
-                Qt::Key_Minus,  Qt::Key_Comma,     Qt::Key_Space,  Qt::Key_unknown};
+                Qt::Key_Tab,   Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_PageUp,
+                Qt::Key_Pause, Qt::Key_Menu,      Qt::Key_F2,     Qt::Key_F9,
+                Qt::Key_F10,   Qt::Key_F12,       Qt::Key_0,      Qt::Key_7,
+                Qt::Key_Minus, Qt::Key_Comma,     Qt::Key_Space,  Qt::Key_unknown};
             const int which = pick(26 + int(others.size()));
             const Qt::Key key = which < 26 ? Qt::Key(Qt::Key_A + which) : others[which - 26];
             Qt::KeyboardModifiers modifiers;
@@ -369,8 +379,7 @@ void TestMonkey::randomSteps()
             pressKey(key, modifiers);
             break;
         }
-        case StepKinds:
-            break;
+        case StepKinds: break;
         }
 
         const bool alive = answers();

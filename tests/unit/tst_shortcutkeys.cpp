@@ -1,6 +1,6 @@
 // The shortcut code of a key press as X and Qt report it (Qt's key, the modifiers, the X keycode
 // and the keysym), and whether the press came with AltGr held.
-#include "app/shortcut_keys.h"
+#include "app/keys/shortcut_keys.h"
 
 #include <QKeyEvent>
 #include <QtTest>

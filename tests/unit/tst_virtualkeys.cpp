@@ -1,6 +1,6 @@
 // The table of keys against Qt: each key's name in Qt's portable syntax is the one Qt gives it,
 // so that Qt's key events come back to the key's code.
-#include "app/shortcut_keys.h"
+#include "app/keys/shortcut_keys.h"
 #include "menu/virtual_keys.h"
 
 #include <QKeySequence>
@@ -55,9 +55,9 @@ void TestVirtualKeys::everyKeyComesBackFromQt()
             QString::fromStdString(key->toolkitName), QKeySequence::PortableText);
         QVERIFY2(sequence.count() == 1, key->toolkitName.c_str());
         const QKeyCombination combination = sequence[0];
-        QCOMPARE(int(app::shortCutFromKey(combination.key(), combination.keyboardModifiers(), 0,
-                                          0)),
-                 code);
+        QCOMPARE(
+            int(app::shortCutFromKey(combination.key(), combination.keyboardModifiers(), 0, 0)),
+            code);
     }
     QVERIFY(keys > 100);
 }

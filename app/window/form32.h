@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/window/form_loader.h"
+#include "menu/main_menu.h"
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+namespace images {
+class TImageList;
+}
+
+namespace app {
+
+class MenuBar;
+class MenuBarSync;
+class MenuHelpRequests;
+class MenuHints;
+class ImageColumnOptions;
+class ShortcutFilter;
+
+// The main window: built hidden from its definition, scaled for the screen's pixel density,
+// with the main menu as its menu bar and an empty client area.
+class TForm32 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window from what was loaded from its definition (see loadForm).
+    explicit TForm32(FormContents contents);
+    ~TForm32() override;
+
+    menu::TMainMenu& mainMenu() { return *mainMenu_; }
+    const images::TImageList* menuImages() const { return menuImages_.get(); }
+    // The window's own bar. It hides QMainWindow::menuBar(), which would put a QMenuBar in its
+    // place.
+    MenuBar* menuBar() const { return bar_; }
+    MenuBarSync& sync() { return *sync_; }
+    MenuHints& hints() { return *hints_; }
+    MenuHelpRequests& helpRequests() { return *helpRequests_; }
+    ShortcutFilter& shortcuts() { return *shortcuts_; }
+    const FormSettings& settings() const { return settings_; }
+
+    int targetDpi() const { return targetDpi_; }
+    int scaledFontHeight() const { return fontHeight_; }
+    QWidget* clientArea() const { return centralWidget(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void applyClientSize(int width, int height);
+
+    FormSettings settings_;
+    std::unique_ptr<menu::TMainMenu> mainMenu_;
+    std::unique_ptr<images::TImageList> menuImages_;
+    std::unique_ptr<ImageColumnOptions> rowPictures_;
+    MenuBar* bar_ = nullptr; // the window's menu widget
+    // Children of the menu bar.
+    MenuBarSync* sync_ = nullptr;
+    MenuHints* hints_ = nullptr;
+    MenuHelpRequests* helpRequests_ = nullptr;
+    ShortcutFilter* shortcuts_ = nullptr; // a child of the window
+    int targetDpi_ = 96;
+    int fontHeight_ = 0;
+};
+
+} // namespace app
