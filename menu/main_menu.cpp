@@ -46,16 +46,6 @@ void TMainMenu::BeforeOpen(TMenuItem& owner)
         ReduceLines(owner);
 }
 
-bool TMainMenu::IsOwnerDrawn(const TMenuItem& item) const
-{
-    if (item.HasBitmap())
-        return true;
-    if (!images_)
-        return false;
-    // Titles of the bar stay with the toolkit unless they have a picture.
-    return item.Level() >= 2 || item.ImageIndex() != -1;
-}
-
 ShownRow TMainMenu::RowOf(TMenuItem& item) const
 {
     ShownRow row;
@@ -72,7 +62,6 @@ ShownRow TMainMenu::RowOf(TMenuItem& item) const
         row.radio = item.RadioItem();
         row.enabled = item.Enabled();
     }
-    row.ownerDrawn = IsOwnerDrawn(item);
     return row;
 }
 

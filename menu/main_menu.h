@@ -43,7 +43,6 @@ struct ShownRow {
     bool checked = false;
     bool radio = false;
     bool enabled = true;
-    bool ownerDrawn = false; // the system draws the row itself, not the toolkit
 };
 
 // The main menu: a root record that no table shows, whose children are the titles of the bar.
@@ -81,7 +80,6 @@ public:
 
     std::vector<ShownRow> ShownRows(const TMenuItem& owner) const;
     ShownRow RowOf(TMenuItem& item) const;
-    bool IsOwnerDrawn(const TMenuItem& item) const;
 
     // Searches below the root; the root itself is never found.
     // First record in table order carrying the code, hidden ones included.

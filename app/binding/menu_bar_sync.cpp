@@ -2,6 +2,7 @@
 
 #include "app/bar/menu_bar.h"
 #include "app/binding/drop_down_menu.h"
+#include "app/binding/image_column_options.h"
 #include "app/binding/row_record.h"
 #include "images/menu_row_style.h"
 
@@ -19,11 +20,9 @@ MenuBarSync::MenuBarSync(menu::TMainMenu& model, MenuBar& bar, const ImageColumn
     : QObject(&bar), model_(model), bar_(bar), pictures_(pictures)
 {
     model_.SetObserver(this);
-    // With a list bound, every row below the bar is the system's (TMainMenu::IsOwnerDrawn);
-    // without, only the pictures of the records that have a bitmap.
-    rowStyle_ =
-        new images::MenuRowStyle(model_.Images() ? images::MenuRowStyle::Drawing::WholeRows
-                                                 : images::MenuRowStyle::Drawing::PicturesOnly);
+    rowStyle_ = new images::MenuRowStyle(pictures_.listBound()
+                                             ? images::MenuRowStyle::Drawing::WholeRows
+                                             : images::MenuRowStyle::Drawing::PicturesOnly);
     rowStyle_->setParent(this);
     QAccessible::installActivationObserver(this);
 }

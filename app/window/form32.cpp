@@ -79,6 +79,7 @@ TForm32::TForm32(FormContents contents)
     setMenuWidget(bar_);
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     rowPictures_ =
+        // Bound as the definition binds it (the main menu's Images): the one place that says so.
         std::make_unique<ImageColumnOptions>(mainMenu_->Images() ? menuImages_.get() : nullptr);
     sync_ = new MenuBarSync(*mainMenu_, *bar_, *rowPictures_);
     hints_ = new MenuHints(*sync_, *bar_);

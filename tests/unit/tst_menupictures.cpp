@@ -73,6 +73,8 @@ private slots:
     void indexOutOfRangeShowsNothing();
     void checkedRowKeepsItsImage();
     void plainShowsNoListImages();
+    void whoDrawsTheRows_data();
+    void whoDrawsTheRows();
     void listImagesAtScreenDensity();
     void applicationIconFromItsGroup();
     void largeIconImageFromItsGroup();
@@ -548,6 +550,47 @@ void TestMenuPictures::checkedRowKeepsItsImage()
 }
 
 // plainbench: no list; the rows of records that name an image look like rows without a picture.
+void TestMenuPictures::whoDrawsTheRows_data()
+{
+    QTest::addColumn<Program>("program");
+    QTest::addColumn<bool>("toolkit");
+    QTest::newRow("plainbench: the toolkit, no list bound") << Program::Plain << true;
+    QTest::newRow("iconbench: the system, with the list bound") << Program::Icon << false;
+}
+
+// Without an image list the toolkit draws the rows (but for a record's own bitmap): a row without
+// a picture is pixel for pixel the row a plain Qt menu draws for the same text, in the same look
+// and width. With the list bound the system draws every row below the bar, and the two differ.
+void TestMenuPictures::whoDrawsTheRows()
+{
+    QFETCH(Program, program);
+    QFETCH(bool, toolkit);
+    open(program);
+    QMenu* menu = show("File1");
+    QAction* save = action("Save1");
+    // The same rows in a menu of Qt's own, so that its columns come out as wide.
+    QMenu plain;
+    plain.setFont(menu->font());
+    QAction* same = nullptr;
+    for (const QAction* row : menu->actions()) {
+        QAction* copy = row->isSeparator() ? plain.addSeparator() : plain.addAction(row->text());
+        copy->setEnabled(row->isEnabled());
+        if (row->menu()) { // a submenu entry is measured with its arrow
+            auto* submenu = new QMenu(&plain);
+            submenu->addAction(QStringLiteral("-"));
+            copy->setMenu(submenu);
+        }
+        if (row == save)
+            same = copy;
+    }
+    plain.popup(QPoint(400, 20));
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    const QImage ours = menu->grab(menu->actionGeometry(save)).toImage();
+    const QImage qts = plain.grab(plain.actionGeometry(same)).toImage();
+    QCOMPARE(ours == qts, toolkit);
+    plain.close();
+}
+
 void TestMenuPictures::plainShowsNoListImages()
 {
     open(Program::Plain);

@@ -131,8 +131,6 @@ private slots:
     void rowLabels_data();
     void rowLabels();
     void shownRowsLeaveHiddenOut();
-    void ownerDrawn_data();
-    void ownerDrawn();
 
     void observerTold_data();
     void observerTold();
@@ -693,65 +691,6 @@ void TestMenuRules::shownRowsLeaveHiddenOut()
     QVERIFY(rows[1].checked && rows[1].radio && !rows[1].enabled);
     QCOMPARE(rows[2].kind, RowKind::Separator);
     QCOMPARE(rows[3].kind, RowKind::Submenu);
-}
-
-namespace {
-
-class FakeImages : public ImageListInfo {
-public:
-    int Count() const override { return 190; }
-    int Width() const override { return 16; }
-    int Height() const override { return 16; }
-};
-
-} // namespace
-
-void TestMenuRules::ownerDrawn_data()
-{
-    QTest::addColumn<bool>("images");
-    QTest::addColumn<int>("level");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("imageIndex");
-    QTest::addColumn<int>("bitmapSize");
-    QTest::addColumn<bool>("ownerDrawn");
-
-    QTest::newRow("no list, plain entry") << false << 2 << "New..." << 3 << 0 << false;
-    QTest::newRow("no list, own bitmap") << false << 3 << "AI" << -1 << 16 << true;
-    QTest::newRow("no list, empty bitmap counts as none")
-        << false << 3 << "AI" << -1 << -1 << false;
-    QTest::newRow("no list, title with own bitmap") << false << 1 << "Project" << -1 << 16 << true;
-    QTest::newRow("list, entry without image") << true << 2 << "Save" << -1 << 0 << true;
-    QTest::newRow("list, separator") << true << 2 << "-" << -1 << 0 << true;
-    QTest::newRow("list, title without image") << true << 1 << "Project" << -1 << 0 << false;
-    QTest::newRow("list, title with image index") << true << 1 << "Project" << 7 << 0 << true;
-}
-
-void TestMenuRules::ownerDrawn()
-{
-    QFETCH(bool, images);
-    QFETCH(int, level);
-    QFETCH(QString, caption);
-    QFETCH(int, imageIndex);
-    QFETCH(int, bitmapSize);
-    QFETCH(bool, ownerDrawn);
-
-    FakeImages list;
-    TMainMenu menu;
-    if (images)
-        menu.SetImages(&list);
-    TMenuItem* parent = &menu.Items();
-    for (int i = 1; i < level; ++i)
-        parent = &addItem(*parent, "Up" + std::to_string(i));
-    TMenuItem& item = addItem(*parent, "Item", caption.toStdString());
-    item.SetImageIndex(imageIndex);
-    if (bitmapSize != 0) {
-        auto bitmap = std::make_shared<ItemBitmap>();
-        bitmap->width = std::max(bitmapSize, 0);
-        bitmap->height = 16;
-        item.SetBitmap(bitmap);
-    }
-    QCOMPARE(menu.IsOwnerDrawn(item), ownerDrawn);
-    QCOMPARE(menu.RowOf(item).ownerDrawn, ownerDrawn);
 }
 
 void TestMenuRules::observerTold_data()
