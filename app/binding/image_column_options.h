@@ -25,11 +25,6 @@ public:
     // `images`: the image list bound to the menu, if any.
     explicit ImageColumnOptions(const images::TImageList* images);
 
-    // Whether an image list is bound to the menu: then the system draws every row below the bar
-    // itself; without one, the toolkit draws them, and the records' own bitmaps only are the
-    // system's.
-    bool listBound() const { return images_ != nullptr; }
-
     void fill(QStyleOptionMenuItem& option, const menu::TMenuItem& item) const;
 
 private:

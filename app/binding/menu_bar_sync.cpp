@@ -16,20 +16,15 @@ using menu::RowKind;
 using menu::ShownRow;
 using menu::TMenuItem;
 
-MenuBarSync::MenuBarSync(menu::TMainMenu& model, MenuBar& bar, const ImageColumnOptions& pictures)
-    : QObject(&bar), model_(model), bar_(bar), pictures_(pictures)
+MenuBarSync::MenuBarSync(menu::TMainMenu& model, MenuBar& bar, const ImageColumnOptions& pictures,
+                         images::MenuRowStyle& rowStyle)
+    : QObject(&bar), model_(model), bar_(bar), pictures_(pictures), rowStyle_(rowStyle)
 {
     model_.SetObserver(this);
-    rowStyle_ = new images::MenuRowStyle(pictures_.listBound()
-                                             ? images::MenuRowStyle::Drawing::WholeRows
-                                             : images::MenuRowStyle::Drawing::PicturesOnly);
-    rowStyle_->setParent(this);
-    QAccessible::installActivationObserver(this);
 }
 
 MenuBarSync::~MenuBarSync()
 {
-    QAccessible::removeActivationObserver(this);
     if (model_.Observer() == this)
         model_.SetObserver(nullptr);
 }
@@ -38,8 +33,6 @@ void MenuBarSync::build()
 {
     model_.BuildMenuBar();
     fillBar();
-    if (QAccessible::isActive())
-        makeAllRows();
 }
 
 void MenuBarSync::makeAllRows()
@@ -58,12 +51,6 @@ void MenuBarSync::makeAllRows()
             if (menuOf(owner.Items(i)))
                 pending.push_back(&owner.Items(i));
     }
-}
-
-void MenuBarSync::accessibilityActiveChanged(bool active)
-{
-    if (active)
-        makeAllRows();
 }
 
 QMenu* MenuBarSync::menuOf(const TMenuItem& owner) const
@@ -93,7 +80,7 @@ QMenu* MenuBarSync::ensureMenu(TMenuItem& owner)
     if (QMenu* existing = menuOf(owner))
         return existing;
     auto* menu = new DropDownMenu(pictures_, &bar_);
-    menu->setStyle(rowStyle_);
+    menu->setStyle(&rowStyle_);
     menus_[&owner] = menu;
     connect(menu, &QMenu::aboutToShow, this, [this, &owner, menu] {
         emit menuOpening(owner);

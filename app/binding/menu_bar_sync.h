@@ -2,7 +2,6 @@
 
 #include "menu/main_menu.h"
 
-#include <QAccessible>
 #include <QObject>
 #include <unordered_map>
 
@@ -25,19 +24,17 @@ class ImageColumnOptions;
 // choosing rule. It decides nothing itself.
 //
 // A menu's rows are made when it first opens, as Qt's menus are filled in aboutToShow, and kept
-// in step from then on: a start-up builds the bar and its nine empty menus only. Assistive
-// technology lists closed menus too, so while it is active every menu has its rows, made at once
-// when it becomes active.
-class MenuBarSync : public QObject,
-                    public menu::MenuObserver,
-                    public QAccessible::ActivationObserver {
+// in step from then on: a start-up builds the bar and its nine empty menus only (makeAllRows
+// makes every menu's, for assistive technology: AllRowsForTools). Every menu draws its rows
+// with `rowStyle`.
+class MenuBarSync : public QObject, public menu::MenuObserver {
     Q_OBJECT
 public:
-    MenuBarSync(menu::TMainMenu& model, MenuBar& bar, const ImageColumnOptions& pictures);
+    MenuBarSync(menu::TMainMenu& model, MenuBar& bar, const ImageColumnOptions& pictures,
+                images::MenuRowStyle& rowStyle);
     ~MenuBarSync() override;
 
-    // The bar's titles, each with its menu; every menu's rows too while assistive technology is
-    // active.
+    // The bar's titles, each with its menu.
     void build();
     // The rows of every shown submenu, as assistive technology sees them.
     void makeAllRows();
@@ -64,7 +61,6 @@ public:
     void RowChanged(menu::TMenuItem& item) override;
     void RowsChanged(menu::TMenuItem& owner) override;
     void ItemChosen(menu::TMenuItem& item) override;
-    void accessibilityActiveChanged(bool active) override;
 
 private:
     void fillBar();
@@ -79,7 +75,7 @@ private:
     menu::TMainMenu& model_;
     MenuBar& bar_;
     const ImageColumnOptions& pictures_;
-    images::MenuRowStyle* rowStyle_ = nullptr;
+    images::MenuRowStyle& rowStyle_;
     // A shown record's row, and a submenu's menu; the other way round, a row carries its record
     // as its action's data (a menu's through its menuAction).
     std::unordered_map<const menu::TMenuItem*, QAction*> actions_;

@@ -3,6 +3,7 @@
 #include "app/accessibility/accessible_menu_row.h"
 #include "app/bar/menu_bar.h"
 #include "app/bar/menu_bar_keys.h"
+#include "app/binding/all_rows_for_tools.h"
 #include "app/binding/image_column_options.h"
 #include "app/binding/menu_bar_sync.h"
 #include "app/binding/menu_help_requests.h"
@@ -11,6 +12,7 @@
 #include "app/window/dpi_scaling.h"
 #include "images/design_density.h"
 #include "images/image_list.h"
+#include "images/menu_row_style.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,13 +80,18 @@ TForm32::TForm32(FormContents contents)
     bar_ = new MenuBar(this);
     setMenuWidget(bar_);
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    rowPictures_ =
-        // Bound as the definition binds it (the main menu's Images): the one place that says so.
-        std::make_unique<ImageColumnOptions>(mainMenu_->Images() ? menuImages_.get() : nullptr);
-    sync_ = new MenuBarSync(*mainMenu_, *bar_, *rowPictures_);
+    // The list is bound as the definition binds it (the main menu's Images): with a list, the
+    // system draws every row below the bar; without, the toolkit does, but a record's own bitmap.
+    const images::TImageList* bound = mainMenu_->Images() ? menuImages_.get() : nullptr;
+    imageColumns_ = std::make_unique<ImageColumnOptions>(bound);
+    rowStyle_ =
+        std::make_unique<images::MenuRowStyle>(bound ? images::MenuRowStyle::Drawing::WholeRows
+                                                     : images::MenuRowStyle::Drawing::PicturesOnly);
+    sync_ = new MenuBarSync(*mainMenu_, *bar_, *imageColumns_, *rowStyle_);
     hints_ = new MenuHints(*sync_, *bar_);
     helpRequests_ = new MenuHelpRequests(*sync_, bar_);
     sync_->build();
+    allRowsForTools_ = std::make_unique<AllRowsForTools>(*sync_);
 
     applyClientSize(clientWidth, clientHeight);
     // The native window, hidden, at its final size. The keys of the window reach it before any
@@ -99,6 +106,7 @@ TForm32::~TForm32()
     // The bar's menus show the menu's records and the sync observes them: they go while the
     // records still exist, not later with the window's children (the members, the menu among
     // them, are destroyed before the base's children).
+    allRowsForTools_.reset();
     delete bar_;
     bar_ = nullptr;
     sync_ = nullptr;

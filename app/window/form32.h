@@ -8,11 +8,13 @@
 #include <string>
 
 namespace images {
+class MenuRowStyle;
 class TImageList;
-}
+} // namespace images
 
 namespace app {
 
+class AllRowsForTools;
 class MenuBar;
 class MenuBarSync;
 class MenuHelpRequests;
@@ -53,7 +55,9 @@ private:
     FormSettings settings_;
     std::unique_ptr<menu::TMainMenu> mainMenu_;
     std::unique_ptr<images::TImageList> menuImages_;
-    std::unique_ptr<ImageColumnOptions> rowPictures_;
+    std::unique_ptr<ImageColumnOptions> imageColumns_;
+    std::unique_ptr<images::MenuRowStyle> rowStyle_;
+    std::unique_ptr<AllRowsForTools> allRowsForTools_;
     MenuBar* bar_ = nullptr; // the window's menu widget
     // Children of the menu bar.
     MenuBarSync* sync_ = nullptr;
