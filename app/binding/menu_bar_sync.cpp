@@ -83,7 +83,6 @@ QMenu* MenuBarSync::ensureMenu(TMenuItem& owner)
     menu->setStyle(&rowStyle_);
     menus_[&owner] = menu;
     connect(menu, &QMenu::aboutToShow, this, [this, &owner, menu] {
-        emit menuOpening(owner);
         model_.BeforeOpen(owner);
         if (!menu->rowsMade())
             fillMenu(owner);
@@ -213,7 +212,6 @@ void MenuBarSync::RowChanged(TMenuItem& item)
     // A mark is no part of the action: the open menu that shows it paints it again.
     if (QMenu* menu = menuOf(*item.Parent()); menu && menu->isVisible())
         menu->update();
-    emit rowUpdated(item);
 }
 
 void MenuBarSync::RowsChanged(TMenuItem& owner)
@@ -225,14 +223,7 @@ void MenuBarSync::RowsChanged(TMenuItem& owner)
             fillMenu(owner);
     } else if (actionOf(owner) && owner.Parent()) {
         RowsChanged(*owner.Parent()); // a plain row gained children: it becomes a submenu entry
-        return;
     }
-    emit rowsRebuilt(owner);
-}
-
-void MenuBarSync::ItemChosen(TMenuItem& item)
-{
-    emit chosen(item);
 }
 
 } // namespace app

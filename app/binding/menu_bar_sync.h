@@ -48,19 +48,10 @@ public:
 signals:
     // A menu for a submenu was made (the sync keeps it until the bar goes).
     void menuMade(QMenu* menu);
-    // The submenu of `owner` is about to open; its rows are brought up to date next.
-    void menuOpening(const menu::TMenuItem& owner);
-    // A shown row took up a change of its record.
-    void rowUpdated(const menu::TMenuItem& item);
-    // The rows of `owner`'s menu (the root's: the bar's titles) were laid out again.
-    void rowsRebuilt(const menu::TMenuItem& owner);
-    // An enabled record was chosen (a click, a shortcut key, its submenu opening).
-    void chosen(const menu::TMenuItem& item);
 
 public:
     void RowChanged(menu::TMenuItem& item) override;
     void RowsChanged(menu::TMenuItem& owner) override;
-    void ItemChosen(menu::TMenuItem& item) override;
 
 private:
     void fillBar();

@@ -100,7 +100,51 @@ private:
     bool ready_ = false;
 };
 
-// What the rules did, one line each, from the signals of the objects that know it.
+// What the model tells the binding, told on: a record chosen, a shown row that took up a change
+// of its record, rows laid out again. It stands before the binding as the model's observer and
+// steps out when the binding goes, before the model.
+class ModelReporter : public QObject, public menu::MenuObserver {
+public:
+    ModelReporter(menu::TMainMenu& model, app::MenuBarSync& sync)
+        : model_(model), sync_(sync), next_(model.Observer())
+    {
+        model_.SetObserver(this);
+        connect(&sync, &QObject::destroyed, this, [this] {
+            if (model_.Observer() == this)
+                model_.SetObserver(nullptr);
+            next_ = nullptr;
+        });
+    }
+    void RowChanged(menu::TMenuItem& item) override
+    {
+        if (!next_)
+            return;
+        next_->RowChanged(item);
+        if (sync_.actionOf(item))
+            say("row " + item.Name() + " checked=" + (item.Checked() ? "1" : "0"));
+    }
+    void RowsChanged(menu::TMenuItem& owner) override
+    {
+        if (!next_)
+            return;
+        next_->RowsChanged(owner);
+        say("rows " + (owner.Name().empty() ? std::string("(bar)") : owner.Name()));
+    }
+    void ItemChosen(menu::TMenuItem& item) override
+    {
+        if (!next_)
+            return;
+        next_->ItemChosen(item);
+        say("chosen " + item.Name());
+    }
+
+private:
+    menu::TMainMenu& model_;
+    app::MenuBarSync& sync_;
+    menu::MenuObserver* next_;
+};
+
+// What the rules did, one line each, from the objects that know it.
 void reportRules(app::TApplication& application, app::TForm32& form)
 {
     using menu::TMenuItem;
@@ -111,16 +155,17 @@ void reportRules(app::TApplication& application, app::TForm32& form)
     QObject::connect(&application, &app::TApplication::errorShown,
                      [](const std::string& text) { say("error " + text); });
     app::MenuBarSync& sync = form.sync();
-    QObject::connect(&sync, &app::MenuBarSync::menuOpening,
-                     [](const TMenuItem& owner) { say("open " + owner.Name()); });
-    QObject::connect(&sync, &app::MenuBarSync::rowUpdated, [](const TMenuItem& item) {
-        say("row " + item.Name() + " checked=" + (item.Checked() ? "1" : "0"));
-    });
-    QObject::connect(&sync, &app::MenuBarSync::rowsRebuilt, [](const TMenuItem& owner) {
-        say("rows " + (owner.Name().empty() ? std::string("(bar)") : owner.Name()));
-    });
-    QObject::connect(&sync, &app::MenuBarSync::chosen,
-                     [](const TMenuItem& item) { say("chosen " + item.Name()); });
+    (new ModelReporter(form.mainMenu(), sync))->setParent(&application);
+    // A submenu about to open, after the binding has run the before-opening rule for it.
+    const auto reportOpening = [&sync](QMenu* menu) {
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [&sync, menu] {
+            if (const TMenuItem* owner = sync.ownerOf(menu))
+                say("open " + owner->Name());
+        });
+    };
+    for (QMenu* menu : form.menuBar()->findChildren<app::DropDownMenu*>())
+        reportOpening(menu);
+    QObject::connect(&sync, &app::MenuBarSync::menuMade, reportOpening);
     QObject::connect(&form.shortcuts(), &app::ShortcutFilter::offered,
                      [](menu::TShortCut code, bool altGr, bool consumed) {
                          say("key " + std::to_string(code) + (altGr ? " altgr" : "") +
