@@ -54,15 +54,15 @@ def inside(rect, area):
 class MenuBarTest(unittest.TestCase):
     maxDiff = None
 
-    def start(self, program_name, **options):
-        """A session with openbox and AT-SPI, the program in it, its window active, and the
-        program's bar as AT-SPI gives it once all nine titles are there."""
+    def start(self, **options):
+        """A session with openbox and AT-SPI (run_program starts a program in it)."""
         session = AtspiSession(window_manager="openbox", **options)
         self.addCleanup(session.close)
         self.session = session
         return session
 
     def run_program(self, program_name):
+        """The program in the session, its window active, once AT-SPI shows all nine titles."""
         session = self.session
         program = session.start(program_name)
         [window] = session.wait_window("^Form32$", program=program)
@@ -98,7 +98,7 @@ class MenuBarTest(unittest.TestCase):
     def test_where_the_keyboard_and_the_mouse_are(self):
         for program_name in PROGRAMS:
             with self.subTest(program=program_name):
-                self.start(program_name)
+                self.start()
                 self.run_program(program_name)
                 session = self.session
                 tree = self.tree(lambda t: True)
@@ -139,7 +139,7 @@ class MenuBarTest(unittest.TestCase):
 
     def test_every_title_in_a_narrow_window(self):
         for program_name in PROGRAMS:
-            self.start(program_name)
+            self.start()
             self.run_program(program_name)
             session = self.session
             for width in (450, 300):
@@ -188,7 +188,7 @@ class MenuBarTest(unittest.TestCase):
             session.close()
 
     def test_the_desktops_menu_font(self):
-        session = self.start("iconbench")
+        session = self.start()
         config = os.path.join(session.home, ".config")
         os.makedirs(config, exist_ok=True)
         with open(os.path.join(config, "kdeglobals"), "w") as f:
@@ -208,7 +208,7 @@ class MenuBarTest(unittest.TestCase):
     def test_a_menu_taller_than_the_screen(self):
         for program_name in PROGRAMS:
             with self.subTest(program=program_name):
-                session = self.start(program_name, resources="Xft.dpi: 144", screen="800x480")
+                session = self.start(resources="Xft.dpi: 144", screen="800x480")
                 self.run_program(program_name)
                 session.key("F10", *["Right"] * 5, "Down")
 

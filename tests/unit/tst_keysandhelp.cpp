@@ -11,8 +11,8 @@
 
 #include "carried_texts.h"
 #include "real_definition.h"
+#include "shown_window.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -136,7 +136,6 @@ private:
     bool pressReachesWidgets(Qt::Key key, Qt::KeyboardModifiers modifiers);
 
     std::unique_ptr<app::TApplication> application_;
-    QString text_;
     std::unique_ptr<app::TForm32> form_;
     std::unique_ptr<ChoiceRecorder> recorder_;
     std::int32_t lastHelpContext_ = -1; // as the application was last asked
@@ -150,10 +149,6 @@ void TestKeysAndHelp::initTestCase()
     application_ = std::make_unique<app::TApplication>(argc, argv);
     connect(application_.get(), &app::TApplication::helpAsked, this,
             [this](std::int32_t context) { lastHelpContext_ = context; });
-
-    QFile file(BENCH_DEFINITION_FILE);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    text_ = QString::fromUtf8(file.readAll());
 }
 
 void TestKeysAndHelp::cleanupTestCase()
@@ -163,12 +158,8 @@ void TestKeysAndHelp::cleanupTestCase()
 
 void TestKeysAndHelp::init()
 {
-    form_ = std::make_unique<app::TForm32>(
-        app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
-    application_->connectForm(*form_);
-    form_->show();
-    QApplication::setActiveWindow(form_.get());
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_ = ShownWindow(*application_);
+    QVERIFY(form_->isActiveWindow());
     recorder_ = std::make_unique<ChoiceRecorder>(form_->mainMenu());
 }
 

@@ -7,10 +7,10 @@
 #include "app/shell/desktop_look.h"
 #include "app/window/form32.h"
 
-#include "carried_texts.h"
+#include "program_pictures.h"
 #include "real_definition.h"
+#include "shown_window.h"
 
-#include <QFile>
 #include <QMenu>
 #include <QStyleOptionMenuItem>
 #include <QWindow>
@@ -28,22 +28,6 @@ const QStringList kTitles = {"File1",    "RecordMenu",    "VariableMenu", "CodeM
 // Keys are pressed in order; Qt::AltModifier on a key means Alt alone, pressed and released.
 using Keys = QList<int>;
 
-// WCAG's relative luminance and contrast ratio.
-double luminance(QColor color)
-{
-    auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
-}
-
-double contrast(QColor a, QColor b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The colour that covers most of `area` of `image`.
 QColor commonest(const QImage& image, QRect area)
 {
@@ -56,16 +40,10 @@ QColor commonest(const QImage& image, QRect area)
                   })->first);
 }
 
-// The best contrast any pixel of `area` makes with the colour that covers most of it: how well
-// its caption reads.
+// How well the caption in `area` reads on the colour that covers most of it (BestContrast).
 double best(const QImage& image, QRect area)
 {
-    const QColor ground = commonest(image, area);
-    double found = 1;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            found = std::max(found, contrast(QColor(image.pixel(x, y)), ground));
-    return found;
+    return BestContrast(image, area, commonest(image, area).rgb());
 }
 
 } // namespace
@@ -110,7 +88,6 @@ private:
     void makeForm();
 
     std::unique_ptr<app::TApplication> application_;
-    QString text_;
     std::unique_ptr<app::TForm32> form_;
 };
 
@@ -120,9 +97,6 @@ void TestMenuBar::initTestCase()
     static char name[] = "tst_menubar";
     static char* argv[] = {name, nullptr};
     application_ = std::make_unique<app::TApplication>(argc, argv);
-    QFile file(BENCH_DEFINITION_FILE);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    text_ = QString::fromUtf8(file.readAll());
 }
 
 void TestMenuBar::cleanupTestCase()
@@ -132,12 +106,8 @@ void TestMenuBar::cleanupTestCase()
 
 void TestMenuBar::makeForm()
 {
-    form_ = std::make_unique<app::TForm32>(
-        app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
-    application_->connectForm(*form_);
-    form_->show();
-    QApplication::setActiveWindow(form_.get());
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_ = ShownWindow(*application_);
+    QVERIFY(form_->isActiveWindow());
 }
 
 void TestMenuBar::init()
@@ -424,7 +394,7 @@ void TestMenuBar::selectedTitleIsDrawnHot()
         const QColor box = commonest(shot, place);
         if (name == "RecordMenu") {
             QVERIFY2(
-                contrast(box, ground) > 1.3,
+                ContrastRatio(box.rgb(), ground.rgb()) > 1.3,
                 qPrintable(
                     QString("the hot title is %1 on a bar of %2").arg(box.name(), ground.name())));
             // The caption's darkest or lightest pixel reads on the box.
