@@ -2,6 +2,7 @@
 
 #include "app/bar/menu_bar_style.h"
 #include "app/bar/menu_placement.h"
+#include "app/bar/wayland_popup_area.h"
 
 #include <QAccessible>
 #include <QActionEvent>
@@ -472,7 +473,11 @@ void MenuBar::placeMenu(QMenu& menu)
     const QScreen* screen = QGuiApplication::screenAt(openTitle_.center());
     if (!screen)
         screen = this->screen();
-    menu.setGeometry(menuPlacement(openTitle_, menu.sizeHint(), screen->availableGeometry()));
+    // On Wayland the window does not know where it is on the screen: the compositor tells where
+    // its popups may go.
+    const std::optional<QRect> popups = waylandPopupArea(window()->windowHandle());
+    menu.setGeometry(
+        menuPlacement(openTitle_, menu.sizeHint(), popups ? *popups : screen->availableGeometry()));
 }
 
 bool MenuBar::eventFilter(QObject* watched, QEvent* event)
