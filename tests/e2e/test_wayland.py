@@ -36,7 +36,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import wait_tree, with_atspi  # noqa: E402
 from bench_case import PROBE, BenchCase  # noqa: E402
 from mutter_session import MutterSession  # noqa: E402
-from session import ARTIFACTS_DIR, STEP_TIMEOUT, poll  # noqa: E402
+from session import ARTIFACTS_DIR, STEP_TIMEOUT, Picture, poll  # noqa: E402
 from sway_session import SwaySession  # noqa: E402
 from test_accessibility import AccessibilityCases  # noqa: E402
 from test_endings import EndingCases  # noqa: E402
@@ -92,14 +92,17 @@ TITLES = ["Project", "Cases", "Variables", "Codes", "Grid", "Document", "Retriev
 
 def changed_box(before, after, leave_out=None):
     """The bounding box (x, y, w, h) of the pixels that differ between two pictures of the same
-    area, the rectangle `leave_out` (picture coordinates) not counted; None when none differ."""
+    area, the rectangle `leave_out` (picture coordinates) not counted; None when none differ.
+    A pixel differs by more than a step of a channel: mutter's screen cast dithers its wallpaper
+    anew with each frame it composes."""
     lx, ly, lw, lh = leave_out or (0, 0, 0, 0)
     xs, ys = [], []
     for y, (old, new) in enumerate(zip(before.rows, after.rows)):
         if old == new:
             continue
         changed = [x for x, (a, b) in enumerate(zip(old, new))
-                   if a != b and not (lx <= x < lx + lw and ly <= y < ly + lh)]
+                   if a != b and max(abs(p - q) for p, q in zip(a, b)) > 4
+                   and not (lx <= x < lx + lw and ly <= y < ly + lh)]
         if changed:
             xs += (changed[0], changed[-1])
             ys.append(y)
@@ -223,24 +226,31 @@ class MenusOnSway(unittest.TestCase):
                 session.close()
 
     def test_moving_along_the_titles_with_a_menu_open(self):
-        # Grid's first row opens a submenu: Right onto Grid opens both.
+        # Grid's first row opens a submenu: Right there goes into it, and Right again on to
+        # Document.
         for program_name in PROGRAMS:
             with self.subTest(program=program_name):
                 session, program = self.start(program_name)
 
-                def expanded(name):
-                    tree = wait_tree(session, program, lambda t: "expanded" in
-                                     t["children"][TITLES.index(name)]["states"])
-                    return "expanded" in tree["children"][TITLES.index(name)]["states"]
+                def expanded(*path):
+                    def node(tree):
+                        for index in path:
+                            tree = tree["children"][index]
+                        return tree
+                    tree = wait_tree(session, program, lambda t: "expanded" in node(t)["states"])
+                    return "expanded" in node(tree)["states"]
                 self.click("Project")
-                self.assertTrue(expanded("Project"))
+                self.assertTrue(expanded(0))
                 for name in TITLES[1:] + TITLES[:1]:
                     session.key("Right")
-                    self.assertTrue(expanded(name), name)
+                    if name == "Document":
+                        self.assertTrue(expanded(TITLES.index("Grid"), 0, 0), "Grid's Visible")
+                        session.key("Right")
+                    self.assertTrue(expanded(TITLES.index(name)), name)
                 for name in reversed(TITLES):
                     x, y, w, h = self.titles[name]
                     session.move(x + w // 2, y + h // 2)
-                    self.assertTrue(expanded(name), name)
+                    self.assertTrue(expanded(TITLES.index(name)), name)
                 session.key("Escape", "Escape")
                 poll(lambda: self.closed("Project"), STEP_TIMEOUT, "the menus to close")
                 self.assert_no_popup_warnings()
@@ -294,6 +304,49 @@ class WindowOnMutter(BenchCase):
                          (left + 781 + right, top + ready["bar"] + 313 + bottom))
         program.send_signal(signal.SIGTERM)
         self.assertEqual(program.wait_exit(), 0, program.describe())
+
+
+class MenusOnMutter(unittest.TestCase):
+    """A menu opened through AT-SPI before any input on mutter, which mutter places where it
+    likes when it is a window of its own. The menu's rectangle is what changed on the screen
+    when it opened; the title's place is the window's on the screen (its light grey pixels on
+    mutter's blue) with the frame Qt draws and the title's place in the window, as the probe
+    reports them."""
+
+    SESSION = with_atspi(MutterSession)
+
+    def test_show_menu_before_any_input(self):
+        session = self.SESSION()
+        self.addCleanup(session.close)
+        program = session.start(PROBE)
+        ready = program.wait_ready()
+        wait_tree(session, program, lambda t: len(t.get("children", [])) == len(TITLES))
+        shots = [None]
+
+        def settled():
+            # Each shot is a frame of mutter's screen cast; one that the next repeats is whole.
+            path = session.screenshot(os.path.join(session.tmp, "menus.png"))
+            picture = Picture.from_ppm(session.run(["convert", path, "-depth", "8",
+                                                    "ppm:-"]).stdout)
+            same = shots[-1] is not None and picture.rows == shots[-1][1].rows
+            shots.append((path, picture))
+            return picture if same else None
+        before = poll(settled, STEP_TIMEOUT, "mutter to show the window whole", interval=0.1)
+        x, y, _, _ = window_box(shots[-1][0])
+        left, top, _, _ = ready["frame"]
+        tx, ty, tw, th = ready["titles"]["EditMenu"]
+        title = (x + left + tx, y + top + ty, tw, th)
+        self.assertTrue(session.do_action(program, [TITLES.index("Document")], "ShowMenu"))
+        shots = [None]
+
+        def shown():
+            picture = settled()
+            return picture and changed_box(before, picture, title)
+        menu = poll(shown, STEP_TIMEOUT, "the Document menu to be drawn", interval=0.1)
+        print(f"mutter: Document by ShowMenu, title {title}, menu {menu}", file=sys.stderr)
+        os.makedirs(ARTIFACTS_DIR, exist_ok=True)
+        session.screenshot(os.path.join(ARTIFACTS_DIR, "mutter_show_menu.png"))
+        self.assertEqual(menu[:2], (title[0], title[1] + title[3]), f"title {title}")
 
 
 class AccessibilityOnMutter(AccessibilityCases, unittest.TestCase):
