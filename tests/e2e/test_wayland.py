@@ -192,6 +192,7 @@ class MenusOnSway(unittest.TestCase):
             for size in ((800, 480), (1024, 360)):
                 with self.subTest(program=program_name, size=size):
                     session, program = self.start(program_name, size=size)
+                    self.assertNotEqual(self.bar[:2], (0, 0), "the window where Qt takes it to be")
                     for name in ("Project", "Codes", "Document", "Help"):
                         self.click(name)
                         menu = self.shown_menu(name)
