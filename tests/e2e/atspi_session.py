@@ -99,6 +99,25 @@ else:
         print(json.dumps({"done": bool(acc.queryAction().doAction(index))}))
 '''
 
+# Lists the desktop's applications: name, process id, toolkit and their children's names and
+# roles.
+APPLICATIONS = r'''
+import json
+import pyatspi
+
+desktop = pyatspi.Registry.getDesktop(0)
+found = []
+for i in range(desktop.childCount):
+    app = desktop.getChildAtIndex(i)
+    if app is None:
+        continue
+    children = [app.getChildAtIndex(j) for j in range(app.childCount)]
+    found.append({"name": app.name, "pid": app.get_process_id(), "toolkit": app.toolkitName,
+                  "children": [{"name": c.name, "role": c.getRoleName()}
+                               for c in children if c is not None]})
+print(json.dumps({"applications": found}))
+'''
+
 
 class AtspiBuses:
     """Mixed into a session: its programs talk to a private session bus with an AT-SPI bus on
@@ -185,10 +204,10 @@ class AtspiBuses:
                   "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
                   "string:IsEnabled", "variant:boolean:true"])
 
-    def _walker(self, request, timeout=WALK_TIMEOUT):
+    def _walker(self, request, timeout=WALK_TIMEOUT, script=WALKER):
         request = dict(request, timeout=timeout - 5.0)
         try:
-            result = subprocess.run([SYSTEM_PYTHON, "-c", WALKER, json.dumps(request)],
+            result = subprocess.run([SYSTEM_PYTHON, "-c", script, json.dumps(request)],
                                     env=self.env, capture_output=True, timeout=timeout)
         except subprocess.TimeoutExpired:
             raise AssertionError(f"the AT-SPI walker did not finish in {timeout:.0f} s") from None
@@ -206,6 +225,11 @@ class AtspiBuses:
         name, role, states, key (binding of action 0), actions and children, and with `extents`
         each node's place on the screen, [x, y, w, h]."""
         return self._walker({"pid": program.pid, "do": None, "extents": extents})
+
+    def applications(self):
+        """The applications on the desktop's AT-SPI bus now, as the registry lists them: dicts
+        of name, pid, toolkit and children (name and role of each)."""
+        return self._walker({}, script=APPLICATIONS)["applications"]
 
     def do_action(self, program, path, name=None):
         """Runs the action `name` (None: the first) of the node at `path` (child indices below
