@@ -137,6 +137,45 @@ class MenuBarTest(unittest.TestCase):
                      f"{self.lit_titles(tree)})")
                 session.close()
 
+    def test_what_is_at_a_point_away_from_the_screens_origin(self):
+        # AT-SPI asks for the accessible at a point of the screen: with the window moved away
+        # from the origin, the centre of each title's extents gives that title, from the bar and
+        # from the window, and the centre of each row of an open menu gives that row.
+        for program_name in PROGRAMS:
+            with self.subTest(program=program_name):
+                self.start()
+                self.run_program(program_name)
+                session = self.session
+                session.move_window(self.window, 200, 150)
+                x, y, _, _ = self.window_rect()
+                self.assertGreaterEqual((x, y), (150, 100), "the window did not move")
+                tree = self.tree(lambda t: t["extents"][:2] == [x, y])
+                points, names = [], []
+                for title in tree["children"]:
+                    tx, ty, tw, th = title["extents"]
+                    centre = (tx + tw // 2, ty + th // 2)
+                    points += [([], *centre), (None, *centre)]
+                    names += [title["name"]] * 2
+                found = session.accessible_at(self.program, points)
+                self.assertEqual([f and f["name"] for f in found], names,
+                                 list(zip(points, found)))
+
+                session.key("F10", "Down")
+                tree = self.tree(lambda t: "expanded" in t["children"][0]["states"]
+                                 and t["children"][0]["children"][0]["extents"][2] > 0)
+                [menu] = tree["children"][0]["children"]
+                rows = [r for r in menu["children"] if r["role"] != "separator"]
+                self.assertGreater(len(rows), 10)
+                mx, my, _, _ = menu["extents"]
+                self.assertGreaterEqual((mx, my), (150, 100))
+                found = session.accessible_at(
+                    self.program, [([0, 0], r["extents"][0] + r["extents"][2] // 2,
+                                    r["extents"][1] + r["extents"][3] // 2) for r in rows])
+                self.assertEqual([f and f["name"] for f in found], [r["name"] for r in rows],
+                                 list(zip([r["extents"] for r in rows], found)))
+                session.key("Escape", "Escape")
+                session.close()
+
     def test_every_title_in_a_narrow_window(self):
         for program_name in PROGRAMS:
             self.start()
