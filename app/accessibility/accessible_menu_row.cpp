@@ -178,7 +178,7 @@ QAccessible::State AccessibleMenuRow::state() const
     if (auto* menu = qobject_cast<QMenu*>(owner_.data()))
         s.focused = menu->activeAction() == action_;
     else if (auto* bar = qobject_cast<MenuBar*>(owner_.data()))
-        s.focused = bar->isKeyboardMode() && !bar->openMenu() && bar->activeAction() == action_;
+        s.focused = bar->focusedTitle() == action_;
     const menu::TMenuItem* record = this->record();
     if (!record)
         return s;

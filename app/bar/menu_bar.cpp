@@ -1,6 +1,7 @@
 #include "app/bar/menu_bar.h"
 
 #include "app/bar/menu_bar_style.h"
+#include "app/bar/menu_placement.h"
 
 #include <QAccessible>
 #include <QActionEvent>
@@ -209,7 +210,7 @@ void MenuBar::initStyleOption(QStyleOptionMenuItem* option, const QAction* title
         if (openMenu_)
             option->state |= QStyle::State_Sunken;
     }
-    if (hasFocus() || current_)
+    if (current_)
         option->state |= QStyle::State_HasFocus;
     option->menuRect = rect();
     option->menuItemType = QStyleOptionMenuItem::Normal;
@@ -261,6 +262,11 @@ void MenuBar::paintEvent(QPaintEvent*)
 void MenuBar::resizeEvent(QResizeEvent*)
 {
     rectsWidth_ = -1;
+    // A menu stays under its title: where the new width moves the title, the menu goes.
+    if (openMenu_ && current_ &&
+        QRect(mapToGlobal(actionGeometry(current_).topLeft()), actionGeometry(current_).size()) !=
+            openTitle_)
+        closeMenu(AfterClose::Leave);
 }
 
 void MenuBar::actionEvent(QActionEvent* event)
@@ -301,13 +307,6 @@ bool MenuBar::event(QEvent* event)
         if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
             menu->installEventFilter(this);
         break;
-    case QEvent::ShortcutOverride:
-        // Escape leaves the bar before anything else can take it.
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && keyboardMode_) {
-            event->accept();
-            return true;
-        }
-        break;
     default: break;
     }
     return QWidget::event(event);
@@ -330,12 +329,18 @@ void MenuBar::select(QAction* title)
     announceFocus();
 }
 
+QAction* MenuBar::focusedTitle() const
+{
+    return keyboardMode_ && !openMenu_ ? current_.data() : nullptr;
+}
+
 void MenuBar::announceFocus()
 {
-    if (!keyboardMode_ || !current_ || openMenu_ || !QAccessible::isActive())
+    QAction* title = focusedTitle();
+    if (!title || !QAccessible::isActive())
         return;
     QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(static_cast<int>(actions().indexOf(current_)));
+    focus.setChild(static_cast<int>(actions().indexOf(title)));
     QAccessible::updateAccessibility(&focus);
 }
 
@@ -349,13 +354,10 @@ void MenuBar::toggleKeyboardMode()
 
 void MenuBar::enterKeyboardMode(QAction* title)
 {
-    if (!keyboardMode_) {
-        keyboardMode_ = true;
-        QWidget* focus = QApplication::focusWidget();
-        if (focus && focus != this && focus->window() == window())
-            focusBefore_ = focus;
-    }
-    setFocus(Qt::MenuBarFocusReason);
+    // The bar takes no focus of Qt's: the window's keys reach it through MenuBarKeys, and
+    // assistive technology hears of the title alone (Qt would tell it of the bar itself first,
+    // and on leaving of the bar again).
+    keyboardMode_ = true;
     if (title == current_)
         announceFocus();
     else
@@ -363,18 +365,19 @@ void MenuBar::enterKeyboardMode(QAction* title)
     update();
 }
 
-void MenuBar::leave()
+void MenuBar::leave(bool menuWasOpen)
 {
+    const bool toldOfFocus = menuWasOpen || focusedTitle();
     keyboardMode_ = false;
     select(nullptr);
-    if (hasFocus()) {
-        // The keyboard goes back where it was; with no other widget in the window, to the window.
-        if (focusBefore_)
-            focusBefore_->setFocus(Qt::MenuBarFocusReason);
-        else
-            clearFocus();
+    // The focus that assistive technology was told of, a title's or a row's, goes back to what
+    // has the keyboard.
+    if (toldOfFocus && QAccessible::isActive()) {
+        QWidget* focus = QApplication::focusWidget();
+        QAccessibleEvent back(focus && focus->window() == window() ? focus : window(),
+                              QAccessible::Focus);
+        QAccessible::updateAccessibility(&back);
     }
-    focusBefore_ = nullptr;
     update();
 }
 
@@ -388,7 +391,7 @@ void MenuBar::setActiveAction(QAction* title)
         leave();
 }
 
-void MenuBar::open(QAction* title, bool highlightFirstRow)
+void MenuBar::open(QAction* title, bool firstRow)
 {
     if (!title)
         return;
@@ -407,15 +410,16 @@ void MenuBar::open(QAction* title, bool highlightFirstRow)
     update();
     // Placed under the title when it shows (placeMenu).
     menu->popup(mapToGlobal(actionGeometry(title).bottomLeft() + QPoint(0, 1)));
-    if (highlightFirstRow && openMenu_ == menu) {
-        const bool disabledToo =
-            menu->style()->styleHint(QStyle::SH_Menu_AllowActiveAndDisabled, nullptr, menu);
-        for (QAction* row : menu->actions())
-            if (row->isVisible() && !row->isSeparator() && (disabledToo || row->isEnabled())) {
-                menu->setActiveAction(row);
-                break;
-            }
-    }
+    if (firstRow && openMenu_ == menu)
+        highlightFirstRow(*menu);
+}
+
+void MenuBar::highlightFirstRow(QMenu& menu)
+{
+    // As Down in the menu does: the first row that can be highlighted, its submenu shut.
+    // (QMenu::setActiveAction would open that submenu at once.)
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&menu, &down);
 }
 
 void MenuBar::closeMenu(AfterClose after)
@@ -450,38 +454,25 @@ void MenuBar::menuClosed()
     case AfterClose::Hot: {
         // The mouse is on the title: it stays hot, and the keyboard goes back.
         QAction* title = current_;
-        leave();
+        leave(true);
         select(title);
         break;
     }
-    case AfterClose::Leave: leave(); break;
+    case AfterClose::Leave: leave(true); break;
     }
     update();
 }
 
-void MenuBar::placeMenu(QMenu& menu) const
+void MenuBar::placeMenu(QMenu& menu)
 {
-    // Under the title where it fits; else above it where it fits there; else under it, cut at the
-    // screen's edge, and scrolled (the menus' style makes them scroll instead of making columns).
-    const QRect title(mapToGlobal(actionGeometry(current_).topLeft()),
-                      actionGeometry(current_).size());
-    const QScreen* screen = QGuiApplication::screenAt(title.center());
+    // A menu cut at the screen's edge scrolls: the menus' style makes them scroll instead of
+    // making columns.
+    openTitle_ =
+        QRect(mapToGlobal(actionGeometry(current_).topLeft()), actionGeometry(current_).size());
+    const QScreen* screen = QGuiApplication::screenAt(openTitle_.center());
     if (!screen)
         screen = this->screen();
-    const QRect area = screen->availableGeometry();
-    const QSize wanted = menu.sizeHint();
-    QRect place(QPoint(title.left(), title.bottom() + 1), wanted);
-    if (place.bottom() > area.bottom()) {
-        if (title.top() - wanted.height() >= area.top())
-            place.moveBottom(title.top() - 1);
-        else
-            place.setBottom(area.bottom());
-    }
-    if (place.right() > area.right())
-        place.moveRight(area.right());
-    if (place.left() < area.left())
-        place.moveLeft(area.left());
-    menu.setGeometry(place);
+    menu.setGeometry(menuPlacement(openTitle_, menu.sizeHint(), screen->availableGeometry()));
 }
 
 bool MenuBar::eventFilter(QObject* watched, QEvent* event)
@@ -538,6 +529,12 @@ bool MenuBar::menuKeyPress(QMenu& menu, const QKeyEvent& key)
         closeMenu(AfterClose::Keyboard);
         return true;
     case Qt::Key_Alt: closeMenu(AfterClose::Leave); return true;
+    case Qt::Key_F10:
+        // As on the desktops people know: every menu closes and the bar is left.
+        if (key.modifiers() & ~Qt::KeypadModifier)
+            return false;
+        closeMenu(AfterClose::Leave);
+        return true;
     default: return false;
     }
 }
@@ -569,28 +566,25 @@ bool MenuBar::menuMouseEvent(const QMouseEvent& mouse)
     return true;
 }
 
-void MenuBar::keyPressEvent(QKeyEvent* event)
+bool MenuBar::keyboardKey(const QKeyEvent& key)
 {
-    if (!keyboardMode_ || !current_ ||
-        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        event->ignore();
-        return;
-    }
-    int key = event->key();
-    if (isRightToLeft() && (key == Qt::Key_Left || key == Qt::Key_Right))
-        key = key == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
-    switch (key) {
-    case Qt::Key_Left: select(neighbour(current_, -1)); break;
-    case Qt::Key_Right: select(neighbour(current_, +1)); break;
+    if (!keyboardMode_ || !current_ || openMenu_ ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    int k = key.key();
+    if (isRightToLeft() && (k == Qt::Key_Left || k == Qt::Key_Right))
+        k = k == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
+    switch (k) {
+    case Qt::Key_Left: select(neighbour(current_, -1)); return true;
+    case Qt::Key_Right: select(neighbour(current_, +1)); return true;
     case Qt::Key_Down:
     case Qt::Key_Up:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space: open(current_, true); break;
-    case Qt::Key_Escape: leave(); break;
-    default: event->ignore(); return;
+    case Qt::Key_Space: open(current_, true); return true;
+    case Qt::Key_Escape: leave(); return true;
+    default: return false;
     }
-    event->accept();
 }
 
 void MenuBar::mousePressEvent(QMouseEvent* event)
@@ -616,13 +610,6 @@ void MenuBar::leaveEvent(QEvent*)
 {
     if (!openMenu_ && !keyboardMode_)
         select(nullptr);
-}
-
-void MenuBar::focusOutEvent(QFocusEvent* event)
-{
-    // A menu of the bar taking the keyboard is no leaving.
-    if (!openMenu_ && event->reason() != Qt::PopupFocusReason && keyboardMode_)
-        leave();
 }
 
 } // namespace app

@@ -33,8 +33,15 @@ public:
     // Where `title` is, in the bar's coordinates; empty for a title the bar does not show.
     QRect actionGeometry(const QAction* title) const;
     QAction* actionAt(QPoint point) const;
-    // The bar has the keyboard: Left and Right select, Down, Up and Enter open, Escape leaves.
+    // The bar has the keyboard (F10, Alt): the window's keys go to keyboardKey().
     bool isKeyboardMode() const { return keyboardMode_; }
+    // A key pressed in the window while the bar has the keyboard and no menu is open: Left and
+    // Right select, Down, Up, Enter and Space open, Escape leaves. Returns whether the bar took it.
+    bool keyboardKey(const QKeyEvent& key);
+    // The title the keyboard is on, with no menu open: the one that assistive technology is told
+    // has the focus. None while the mouse merely makes a title hot, while a menu is open (its row
+    // has the focus then) and once the bar is left.
+    QAction* focusedTitle() const;
     // The menu of the pressed title, while it is open.
     QMenu* openMenu() const { return openMenu_; }
     // Removes every title.
@@ -58,11 +65,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // What the bar does once the open menu has closed.
@@ -89,12 +94,13 @@ private:
     QAction* neighbour(QAction* title, int step) const;
 
     void select(QAction* title);
-    void open(QAction* title, bool highlightFirstRow);
+    void open(QAction* title, bool firstRow);
     void closeMenu(AfterClose after);
     void menuClosed();
     void enterKeyboardMode(QAction* title);
-    void leave();
-    void placeMenu(QMenu& menu) const;
+    void leave(bool menuWasOpen = false);
+    void placeMenu(QMenu& menu);
+    void highlightFirstRow(QMenu& menu);
     void announceFocus();
 
     bool menuKeyPress(QMenu& menu, const QKeyEvent& key);
@@ -102,9 +108,9 @@ private:
 
     QPointer<QAction> current_;
     QPointer<QMenu> openMenu_;
+    QRect openTitle_; // where the open menu's title was, on the screen, when the menu was placed
     bool keyboardMode_ = false;
     AfterClose afterClose_ = AfterClose::Leave;
-    QPointer<QWidget> focusBefore_; // given the keyboard back when the bar leaves it
     mutable std::vector<QRect> rects_;
     mutable int rectsWidth_ = -1; // the width rects_ were laid out at; -1: laid out again
 };

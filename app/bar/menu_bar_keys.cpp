@@ -21,6 +21,11 @@ bool MenuBarKeys::eventFilter(QObject*, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::FocusOut) {
         altAlone_ = false;
+        // The window losing the keyboard takes it from the bar; a menu of the bar taking it is
+        // no leaving.
+        if (bar_.isKeyboardMode() && !QApplication::activePopupWidget() &&
+            static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            bar_.setActiveAction(nullptr);
         return false;
     }
     if (type == QEvent::MouseButtonPress) {
@@ -37,9 +42,6 @@ bool MenuBarKeys::eventFilter(QObject*, QEvent* event)
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    // The window system delivers keys to the window spontaneously; the bridge's copies are not.
-    if (!event->spontaneous() && (key.key() == Qt::Key_Alt || key.key() == Qt::Key_Meta))
-        return true;
     // While a menu or a box is open, keys are theirs.
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return false;
@@ -55,11 +57,12 @@ bool MenuBarKeys::eventFilter(QObject*, QEvent* event)
     if (type != QEvent::KeyPress)
         return false;
     altAlone_ = false;
-    if (key.key() != Qt::Key_F10 || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
-        key.isAutoRepeat())
-        return false;
-    bar_.toggleKeyboardMode();
-    return true;
+    if (key.key() == Qt::Key_F10 && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        !key.isAutoRepeat()) {
+        bar_.toggleKeyboardMode();
+        return true;
+    }
+    return bar_.keyboardKey(key);
 }
 
 } // namespace app

@@ -10,13 +10,15 @@ class MenuBar;
 
 // The keys that reach the menu bar from the window:
 // - Alt pressed and released alone, and F10, give the bar the keyboard on its first title, or
-//   leave it when it has it. Shift+F10, F10 while a menu or a box is open, and Alt held with
-//   another key or a mouse button are left alone. A click elsewhere in the window leaves the
-//   bar's keyboard mode.
-// - While an assistive technology listens to the keyboard, Qt's accessibility bridge holds each
-//   key press back and delivers a copy once the listener has let it pass. The original Alt has
-//   done its work already, so the copy would undo it: copies of Alt are dropped before they reach
-//   the window.
+//   leave it when it has it. Shift+F10, F10 while a box is open, and Alt held with another key
+//   or a mouse button are left alone; F10 and Alt in an open menu are the bar's own (MenuBar).
+//   While the bar has the keyboard, the window's other keys are offered to it first
+//   (MenuBar::keyboardKey). A click elsewhere in the window, or the window losing the keyboard,
+//   leaves the bar's keyboard mode.
+// - While an assistive technology listens to the keyboard, Qt's accessibility bridge (an
+//   application event filter, which sees every key before this one) holds each key back and posts
+//   a copy to the window once the listener has let it pass. The copy is the only delivery that
+//   reaches the window: it counts as the key, spontaneous or not.
 //
 // It watches the window's native window, which must exist: every key and click of the window
 // reaches it once, before any widget.

@@ -14,7 +14,9 @@
 - the desktop's menu font (KDE's kdeglobals, 14 pt) gives the bar two rows and a window taller
   by the second, the client area keeping its 781x313;
 - a menu taller than the screen (800x480 at 144 DPI): Document is one column, and Up from its
-  first row highlights "Word cloud..." in view.
+  first row highlights "Word cloud..." in view;
+- a window low and right on the screen: Project's menu opens above its title, Help's under it,
+  moved in from the screen's right edge.
 
 Screenshots land in the artifacts folder (menu_bar_*.png); the README and docs/behaviour.md show
 some of them.
@@ -336,6 +338,40 @@ class MenuBarTest(unittest.TestCase):
                 poll(lambda: lit_share(session.grab(row), row, row[:2]) > 0.4, STEP_TIMEOUT,
                      "Word cloud... drawn highlighted")
                 self.save(f"menu_bar_long_menu_{program_name}.png", (0, 0, 800, 480))
+                session.close()
+
+    def test_menus_of_a_window_low_and_right_on_the_screen(self):
+        # Near the screen's bottom a tall menu opens above its title and a short one under it;
+        # at its right edge a menu is moved in. None covers its title.
+        for program_name in PROGRAMS:
+            with self.subTest(program=program_name):
+                session = self.start()
+                self.run_program(program_name)
+                session.move_window(self.window, 600, 760)
+                poll(lambda: self.window_rect()[:2] != (0, 0) and self.window_rect()[1] >= 700,
+                     STEP_TIMEOUT, "the window to move")
+                tree = self.tree(lambda t: self.titles(t)["Help"]["extents"][1] >= 700)
+                titles = self.titles(tree)
+                for name, keys, where in (("Project", ["F10", "Down"], "above"),
+                                          ("Help", ["F10", "Left", "Down"], "under")):
+                    session.key(*keys)
+                    poll(lambda: len(session.open_menus(self.program, self.window)) == 1,
+                         STEP_TIMEOUT, f"{name}'s menu to open")
+                    [menu] = session.open_menus(self.program, self.window)
+                    mx, my, mw, mh = session.window_rect(menu)
+                    tx, ty, tw, th = titles[name]["extents"]
+                    self.assertTrue(inside((mx, my, mw, mh), (0, 0, 1280, 1024)),
+                                    (name, (mx, my, mw, mh)))
+                    if where == "above":
+                        self.assertEqual(my + mh, ty, (name, (mx, my, mw, mh), (tx, ty, tw, th)))
+                    else:
+                        self.assertEqual(my, ty + th, (name, (mx, my, mw, mh), (tx, ty, tw, th)))
+                    # The left edge is the title's, or moved in from the screen's right edge.
+                    self.assertEqual(mx, min(tx, 1280 - mw), (name, mx, tx, mw))
+                    self.save(f"menu_bar_low_{name}_{program_name}.png", (0, 0, 1280, 1024))
+                    session.key("Escape", "Escape")
+                    poll(lambda: not session.open_menus(self.program, self.window),
+                         STEP_TIMEOUT, "the menu to close")
                 session.close()
 
 

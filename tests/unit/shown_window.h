@@ -21,7 +21,11 @@ inline std::unique_ptr<app::TForm32> ShownWindow(app::TApplication& application)
         app::loadForm(CarriedTextsOf({{"TFORM32", RealDefinitionText()}}), app::resourceFiles()));
     application.connectForm(*form);
     form->show();
+    // On a display with no window manager the window system may never call it active; Qt's
+    // word is what the keys follow.
+    (void)QTest::qWaitForWindowExposed(form.get());
     QApplication::setActiveWindow(form.get());
-    QTest::qWaitForWindowActive(form.get());
+    if (!form->isActiveWindow())
+        (void)QTest::qWaitForWindowActive(form.get());
     return form;
 }

@@ -121,7 +121,6 @@ private slots:
     void f10();
     void f10HeldDown();
     void f10WhileABoxIsUp();
-    void copiesOfAltLeaveTheBarAlone();
 
 private:
     TMenuItem& item(const QString& name)
@@ -483,8 +482,7 @@ void TestKeysAndHelp::f10()
         QTest::keyClick(form_->windowHandle(), Qt::Key(key & ~Qt::KeyboardModifierMask),
                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     QCOMPARE(bar->activeAction(), highlighted ? actionOf("File1") : nullptr);
-    if (highlighted)
-        QVERIFY(bar->hasFocus());
+    QCOMPARE(bar->isKeyboardMode(), highlighted);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(recorder_->chosen, QStringList{});
     if (highlighted) {
@@ -522,21 +520,6 @@ void TestKeysAndHelp::f10WhileABoxIsUp()
     application_->showMessageBox("A box");
     QCOMPARE(title, nullptr);
     QCOMPARE(form_->menuBar()->activeAction(), nullptr);
-}
-
-// An assistive technology that listens to keys makes Qt's bridge deliver a second, non-spontaneous
-// copy of each key after the window system's own: the copy of Alt must not turn the bar's keyboard
-// mode off again.
-void TestKeysAndHelp::copiesOfAltLeaveTheBarAlone()
-{
-    QTest::keyClick(form_->windowHandle(), Qt::Key_F10);
-    QCOMPARE(form_->menuBar()->activeAction(), actionOf("File1"));
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent copy(type, Qt::Key_Alt,
-                       type == QEvent::KeyPress ? Qt::AltModifier : Qt::NoModifier);
-        QCoreApplication::sendEvent(form_->windowHandle(), &copy);
-    }
-    QCOMPARE(form_->menuBar()->activeAction(), actionOf("File1"));
 }
 
 QTEST_APPLESS_MAIN(TestKeysAndHelp)

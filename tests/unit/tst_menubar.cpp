@@ -2,6 +2,7 @@
 // as the width needs, the keyboard's and the mouse's way through them and their menus, and what a
 // person sees of the selected title.
 #include "app/bar/menu_bar.h"
+#include "app/bar/menu_placement.h"
 #include "app/binding/menu_bar_sync.h"
 #include "app/shell/application.h"
 #include "app/shell/desktop_look.h"
@@ -11,12 +12,14 @@
 #include "real_definition.h"
 #include "shown_window.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QStyleOptionMenuItem>
 #include <QWindow>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using menu::TMenuItem;
 
@@ -25,8 +28,34 @@ namespace {
 const QStringList kTitles = {"File1",    "RecordMenu",    "VariableMenu", "CodeMenu", "GridMenu",
                              "EditMenu", "RetrievalMenu", "AnalyzeMenu",  "Help1"};
 
-// Keys are pressed in order; Qt::AltModifier on a key means Alt alone, pressed and released.
+// Keys are pressed in order; Qt::AltModifier on Key_Alt means Alt alone, pressed and released,
+// and on another key Alt held while that key is pressed and released.
 using Keys = QList<int>;
+
+// What an assistive technology that listens to the keyboard makes of every key, as Qt's bridge
+// does it: an application filter that holds back each key the window system delivers and posts a
+// copy to the same receiver once the listener has let it pass. The window sees only the copies.
+class KeyListener : public QObject {
+public:
+    KeyListener() { qApp->installEventFilter(this); }
+    ~KeyListener() override { qApp->removeEventFilter(this); }
+    int held = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!event->spontaneous() ||
+            (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        QCoreApplication::postEvent(
+            watched, new QKeyEvent(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                                   key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                                   key->isAutoRepeat(), key->count()));
+        ++held;
+        return true;
+    }
+};
 
 // The colour that covers most of `area` of `image`.
 QColor commonest(const QImage& image, QRect area)
@@ -64,6 +93,13 @@ private slots:
     void keys_data();
     void keys();
     void theMouse();
+    void aResizeThatMovesTheOpenTitleClosesItsMenu();
+    void placement_data();
+    void placement();
+
+    void whatAssistiveTechnologyIsTold_data();
+    void whatAssistiveTechnologyIsTold();
+    void titlesUnderAPointAndUnderTheMouse();
 
     void selectedTitleIsDrawnHot_data();
     void selectedTitleIsDrawnHot();
@@ -108,6 +144,9 @@ void TestMenuBar::makeForm()
 {
     form_ = ShownWindow(*application_);
     QVERIFY(form_->isActiveWindow());
+    // Where a bridge listens (xcb with an AT-SPI bus), it has come before the keys.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
 }
 
 void TestMenuBar::init()
@@ -134,6 +173,8 @@ void TestMenuBar::press(const Keys& keys)
             QTest::keyClick(form_->windowHandle(), code,
                             Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
         }
+        // What a listener has let pass.
+        QCoreApplication::sendPostedEvents();
     }
 }
 
@@ -210,80 +251,60 @@ void TestMenuBar::keys_data()
     QTest::addColumn<QString>("title");    // selected; empty when the bar is left
     QTest::addColumn<QString>("openMenu"); // the innermost open menu's owner, or empty
     QTest::addColumn<QString>("row");      // its highlighted row
+    QTest::addColumn<bool>("listener");    // an assistive technology listens to the keyboard
 
+    // Each case with no listener and with one: the keys must do the same.
+    const auto row = [](const char* name, const Keys& keys, const QString& title,
+                        const QString& openMenu = {}, const QString& highlighted = {}) {
+        for (const bool listener : {false, true})
+            QTest::addRow("%s%s", name, listener ? ", a listener" : "")
+                << keys << title << openMenu << highlighted << listener;
+    };
     const int alt = Qt::Key_Alt | Qt::AltModifier;
-    QTest::newRow("F10 selects the first title") << Keys{Qt::Key_F10} << "File1"
-                                                 << ""
-                                                 << "";
-    QTest::newRow("Alt alone does the same") << Keys{alt} << "File1"
-                                             << ""
-                                             << "";
-    QTest::newRow("a second Alt leaves the bar") << Keys{alt, alt} << ""
-                                                 << ""
-                                                 << "";
-    QTest::newRow("Right selects the next title")
-        << Keys{Qt::Key_F10, Qt::Key_Right} << "RecordMenu"
-        << ""
-        << "";
-    QTest::newRow("Left from the first goes round to the last")
-        << Keys{Qt::Key_F10, Qt::Key_Left} << "Help1"
-        << ""
-        << "";
-    QTest::newRow("Right from the last goes round to the first")
-        << Keys{Qt::Key_F10, Qt::Key_Left, Qt::Key_Right} << "File1"
-        << ""
-        << "";
-    QTest::newRow("Escape leaves the bar") << Keys{Qt::Key_F10, Qt::Key_Escape} << ""
-                                           << ""
-                                           << "";
-    QTest::newRow("Down opens the title's menu on its first row")
-        << Keys{Qt::Key_F10, Qt::Key_Down} << "File1"
-        << "File1"
-        << "Newproject1";
-    QTest::newRow("Right in a menu opens the next title's")
-        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Right} << "RecordMenu"
-        << "RecordMenu"
-        << "Add1";
-    QTest::newRow("Left in a title's menu opens the previous title's")
-        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Left} << "Help1"
-        << "Help1"
-        << "Help2";
-    QTest::newRow("Right on a disabled submenu entry moves on to the next title")
-        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}
-        << "RecordMenu"
-        << "RecordMenu"
-        << "Add1";
-    QTest::newRow("Right on a submenu entry opens its submenu")
-        << Keys{Qt::Key_F10, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}
-        << "RecordMenu"
-        << "Append2"
-        << "Appenddocuments1";
-    QTest::newRow("Right on a submenu's plain row moves on to the next title")
-        << Keys{Qt::Key_F10,  Qt::Key_Right, Qt::Key_Down,
-                Qt::Key_Down, Qt::Key_Right, Qt::Key_Right}
-        << "VariableMenu"
-        << "VariableMenu"
-        << "Add2";
-    QTest::newRow("Left in a submenu closes only the submenu")
-        << Keys{Qt::Key_F10, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left}
-        << "RecordMenu"
-        << "RecordMenu"
-        << "Append2";
-    QTest::newRow("Escape in a title's menu goes back to the title")
-        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Escape} << "File1"
-        << ""
-        << "";
-    QTest::newRow("a second Escape leaves the bar")
-        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Escape, Qt::Key_Escape} << ""
-        << ""
-        << "";
-    QTest::newRow("Alt in a menu leaves the bar") << Keys{Qt::Key_F10, Qt::Key_Down, alt} << ""
-                                                  << ""
-                                                  << "";
-    QTest::newRow("a choice leaves the bar")
-        << Keys{Qt::Key_F10, Qt::Key_Down, Qt::Key_Return} << ""
-        << ""
-        << "";
+    const int f10 = Qt::Key_F10, down = Qt::Key_Down, up = Qt::Key_Up, left = Qt::Key_Left,
+              right = Qt::Key_Right, escape = Qt::Key_Escape, enter = Qt::Key_Return;
+    row("F10 selects the first title", {f10}, "File1");
+    row("Alt alone does the same", {alt}, "File1");
+    row("a second Alt leaves the bar", {alt, alt}, "");
+    row("a third Alt selects again", {alt, alt, alt}, "File1");
+    row("Alt held with another key enters nothing", {Qt::Key_X | Qt::AltModifier}, "");
+    row("Alt then Down opens the first title's menu", {alt, down}, "File1", "File1", "Newproject1");
+    row("Right selects the next title", {f10, right}, "RecordMenu");
+    row("Left from the first goes round to the last", {f10, left}, "Help1");
+    row("Right from the last goes round to the first", {f10, left, right}, "File1");
+    row("Escape leaves the bar", {f10, escape}, "");
+    row("Down opens the title's menu on its first row", {f10, down}, "File1", "File1",
+        "Newproject1");
+    row("Up does the same", {f10, up}, "File1", "File1", "Newproject1");
+    row("Down on Grid leaves View's submenu shut", {f10, right, right, right, right, down},
+        "GridMenu", "GridMenu", "Visible1");
+    row("Right on View opens its submenu", {f10, right, right, right, right, down, right},
+        "GridMenu", "Visible1", "On1");
+    row("Enter on View does the same", {f10, right, right, right, right, down, enter}, "GridMenu",
+        "Visible1", "On1");
+    row("Right from the Codes menu leaves View's submenu shut",
+        {f10, right, right, right, down, right}, "GridMenu", "GridMenu", "Visible1");
+    row("Right in a menu opens the next title's", {f10, down, right}, "RecordMenu", "RecordMenu",
+        "Add1");
+    row("Left in a title's menu opens the previous title's", {f10, down, left}, "Help1", "Help1",
+        "Help2");
+    row("Right on a disabled submenu entry moves on to the next title",
+        {f10, down, down, down, right}, "RecordMenu", "RecordMenu", "Add1");
+    row("Right on a submenu entry opens its submenu", {f10, right, down, down, right}, "RecordMenu",
+        "Append2", "Appenddocuments1");
+    row("Right on a submenu's plain row moves on to the next title",
+        {f10, right, down, down, right, right}, "VariableMenu", "VariableMenu", "Add2");
+    row("Left in a submenu closes only the submenu", {f10, right, down, down, right, left},
+        "RecordMenu", "RecordMenu", "Append2");
+    row("Escape in a title's menu goes back to the title", {f10, down, escape}, "File1");
+    row("a second Escape leaves the bar", {f10, down, escape, escape}, "");
+    row("Alt in a menu leaves the bar", {f10, down, alt}, "");
+    row("F10 in a menu leaves the bar", {f10, down, f10}, "");
+    row("F10 in a submenu closes every menu", {f10, right, down, down, right, f10}, "");
+    row("F10 after that selects the first title again", {f10, down, f10, f10}, "File1");
+    row("Shift+F10 in a menu leaves it open", {f10, down, f10 | Qt::ShiftModifier}, "File1",
+        "File1", "Newproject1");
+    row("a choice leaves the bar", {f10, down, enter}, "");
 }
 
 void TestMenuBar::keys()
@@ -292,7 +313,13 @@ void TestMenuBar::keys()
     QFETCH(QString, title);
     QFETCH(QString, openMenu);
     QFETCH(QString, row);
+    QFETCH(bool, listener);
+    std::optional<KeyListener> listening;
+    if (listener)
+        listening.emplace();
     press(keys);
+    if (listener)
+        QVERIFY(listening->held >= 2 * keys.size()); // every key went through it
     app::MenuBar* bar = form_->menuBar();
     QCOMPARE(nameOf(bar->activeAction()), title);
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -303,9 +330,11 @@ void TestMenuBar::keys()
         QCOMPARE(bar->openMenu(), menuOf(title));
         return;
     }
-    // With no menu open, the bar has the keyboard exactly while a title is selected by it.
+    // With no menu open, the bar has the keyboard exactly while a title is selected by it; Qt's
+    // focus stays where it was.
     QCOMPARE(bar->isKeyboardMode(), !title.isEmpty());
-    QCOMPARE(bar->hasFocus(), !title.isEmpty());
+    QCOMPARE(bar->focusedTitle(), bar->activeAction());
+    QVERIFY(!bar->hasFocus());
 }
 
 // The mouse over a title with no menu open makes it hot; a click opens its menu under it, even
@@ -351,6 +380,182 @@ void TestMenuBar::theMouse()
     QCOMPARE(bar->activeAction(), nullptr);
     QVERIFY(!bar->isKeyboardMode());
     QVERIFY(!bar->hasFocus());
+}
+
+// A tiling manager resizes the window under an open menu: where the title moves, its menu closes
+// instead of hanging where the title was.
+void TestMenuBar::aResizeThatMovesTheOpenTitleClosesItsMenu()
+{
+    app::MenuBar* bar = form_->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, centreOf("Help1"));
+    QTRY_VERIFY(menuOf("Help1")->isVisible());
+    form_->resize(form_->width() + 40, form_->height()); // Help stays where it was
+    QTRY_COMPARE(bar->width(), 781 + 40);
+    QVERIFY(menuOf("Help1")->isVisible());
+    form_->resize(300, form_->height()); // Help goes to the second row
+    QTRY_COMPARE(bar->width(), 300);
+    QTRY_VERIFY(!menuOf("Help1")->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(bar->activeAction(), nullptr);
+}
+
+void TestMenuBar::placement_data()
+{
+    QTest::addColumn<QRect>("title");
+    QTest::addColumn<QSize>("menu");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("place");
+
+    const QRect screen(0, 0, 800, 600);
+    const QRect title(100, 20, 60, 20); // rows 20 to 39
+    QTest::newRow("fits under the title")
+        << title << QSize(200, 300) << screen << QRect(100, 40, 200, 300);
+    QTest::newRow("just fits under it")
+        << title << QSize(200, 560) << screen << QRect(100, 40, 200, 560);
+    QTest::newRow("taller than the room under it, none above: cut, under it")
+        << title << QSize(200, 900) << screen << QRect(100, 40, 200, 560);
+    const QRect low(100, 500, 60, 20);
+    QTest::newRow("no room under it: above it where it fits")
+        << low << QSize(200, 300) << screen << QRect(100, 200, 200, 300);
+    QTest::newRow("fits nowhere, more room above: cut, above it")
+        << low << QSize(200, 900) << screen << QRect(100, 0, 200, 500);
+    const QRect middle(100, 290, 60, 20);
+    QTest::newRow("fits nowhere, as much room under it: under it")
+        << middle << QSize(200, 900) << QRect(0, 0, 800, 600) << QRect(100, 310, 200, 290);
+    QTest::newRow("at the screen's right edge: moved in")
+        << QRect(700, 20, 60, 20) << QSize(200, 100) << screen << QRect(600, 40, 200, 100);
+    QTest::newRow("left of the screen's area: moved in")
+        << QRect(-30, 20, 60, 20) << QSize(200, 100) << screen << QRect(0, 40, 200, 100);
+    QTest::newRow("wider than the screen: cut to it")
+        << title << QSize(900, 100) << screen << QRect(0, 40, 800, 100);
+    QTest::newRow("an area away from the origin (a panel, a second screen)")
+        << QRect(1400, 950, 60, 20) << QSize(200, 300) << QRect(1280, 30, 400, 950)
+        << QRect(1400, 650, 200, 300);
+}
+
+// A title's menu never covers its title: under it, above it, or cut to the larger side.
+void TestMenuBar::placement()
+{
+    QFETCH(QRect, title);
+    QFETCH(QSize, menu);
+    QFETCH(QRect, area);
+    QFETCH(QRect, place);
+    const QRect got = app::menuPlacement(title, menu, area);
+    QCOMPARE(got, place);
+    QVERIFY(!got.intersects(title));
+    QVERIFY(area.contains(got));
+}
+
+namespace {
+// The focus events assistive technology has been sent, as they came.
+std::vector<std::pair<QPointer<QObject>, int>> gFocusEvents;
+void recordFocus(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Focus)
+        gFocusEvents.emplace_back(event->object(), event->child());
+}
+} // namespace
+
+void TestMenuBar::whatAssistiveTechnologyIsTold_data()
+{
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<QString>("focusedTitle"); // the title reported focused, if any
+    QTest::addColumn<QString>("told");         // what the last focus event named
+
+    const int alt = Qt::Key_Alt | Qt::AltModifier;
+    const int f10 = Qt::Key_F10, down = Qt::Key_Down, escape = Qt::Key_Escape;
+    QTest::newRow("F10: the first title") << Keys{f10} << "File1"
+                                          << "title File1";
+    QTest::newRow("Right: the next") << Keys{f10, Qt::Key_Right} << "RecordMenu"
+                                     << "title RecordMenu";
+    QTest::newRow("Down: the menu's first row, the title no longer") << Keys{f10, down} << ""
+                                                                     << "row Newproject1";
+    QTest::newRow("Escape in the menu: the title again") << Keys{f10, down, escape} << "File1"
+                                                         << "title File1";
+    QTest::newRow("Escape on the title: the window") << Keys{f10, escape} << ""
+                                                     << "the window";
+    QTest::newRow("F10 on the title: the window") << Keys{f10, f10} << ""
+                                                  << "the window";
+    QTest::newRow("Alt on the title: the window") << Keys{alt, alt} << ""
+                                                  << "the window";
+    QTest::newRow("F10 in the menu: the window") << Keys{f10, down, f10} << ""
+                                                 << "the window";
+    QTest::newRow("a choice: the window") << Keys{f10, down, Qt::Key_Return} << ""
+                                          << "the window";
+}
+
+// Where assistive technology is told the keyboard is: a title while the keyboard is on it, a row
+// of an open menu, and the window once the bar is left; never the bar itself, which a screen
+// reader would read out as a selected "menu bar" with nothing selected.
+void TestMenuBar::whatAssistiveTechnologyIsTold()
+{
+    QFETCH(Keys, keys);
+    QFETCH(QString, focusedTitle);
+    QFETCH(QString, told);
+    if (!QAccessible::isActive())
+        QSKIP("needs an accessibility bridge: unit.tst_menubar.atspi runs this on Xvfb");
+    gFocusEvents.clear();
+    QAccessible::installUpdateHandler(recordFocus);
+    auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+    app::MenuBar* bar = form_->menuBar();
+    press(keys);
+    QAccessibleInterface* barInterface = QAccessible::queryAccessibleInterface(bar);
+    QStringList focused;
+    for (int i = 0; i < barInterface->childCount(); ++i)
+        if (barInterface->child(i)->state().focused)
+            focused << nameOf(bar->actions().at(i));
+    QCOMPARE(focused.join(','), focusedTitle);
+
+    QStringList events;
+    for (const auto& [object, child] : gFocusEvents) {
+        if (object == bar && child < 0)
+            events << "the bar itself";
+        else if (object == bar)
+            events << "title " + nameOf(bar->actions().value(child));
+        else if (auto* menu = qobject_cast<QMenu*>(object.data()))
+            events << "row " + nameOf(menu->actions().value(child));
+        else if (object == form_.get())
+            events << "the window";
+        else
+            events << (object ? object->metaObject()->className() : "(gone)");
+    }
+    QVERIFY2(!events.isEmpty() && events.constLast() == told, qPrintable(events.join(" | ")));
+    // Entering gives the bar Qt's focus, which tells of the bar at once; the title follows. What
+    // comes after the bar was first entered never names the bar alone.
+    const qsizetype entered = events.indexOf(QStringLiteral("the bar itself"));
+    QVERIFY2(!events.mid(entered + 1).contains(QStringLiteral("the bar itself")),
+             qPrintable(events.join(" | ")));
+}
+
+// A tool asks for the title at a point of the screen, with the window away from the screen's
+// origin; the mouse over a title makes it hot, not focused, and a tool hears of no focus.
+void TestMenuBar::titlesUnderAPointAndUnderTheMouse()
+{
+    form_->move(230, 170);
+    QTRY_COMPARE(form_->pos(), QPoint(230, 170));
+    app::MenuBar* bar = form_->menuBar();
+    QAccessibleInterface* barInterface = QAccessible::queryAccessibleInterface(bar);
+    for (const QString& name : kTitles) {
+        const QPoint onScreen = bar->mapToGlobal(centreOf(name));
+        QAccessibleInterface* title = barInterface->childAt(onScreen.x(), onScreen.y());
+        QVERIFY2(title && title->object() == actionOf(name), qPrintable(name));
+        QVERIFY(title->rect().contains(onScreen));
+    }
+    QCOMPARE(barInterface->childAt(bar->mapToGlobal(QPoint(bar->width() - 2, 2)).x(),
+                                   bar->mapToGlobal(QPoint(bar->width() - 2, 2)).y()),
+             nullptr);
+
+    if (!QAccessible::isActive())
+        QSKIP("needs an accessibility bridge: unit.tst_menubar.atspi runs this on Xvfb");
+    gFocusEvents.clear();
+    QAccessible::installUpdateHandler(recordFocus);
+    auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+    QTest::mouseMove(bar, centreOf("CodeMenu"));
+    QCOMPARE(nameOf(bar->activeAction()), QString("CodeMenu"));
+    QCOMPARE(bar->focusedTitle(), nullptr);
+    for (int i = 0; i < barInterface->childCount(); ++i)
+        QVERIFY(!barInterface->child(i)->state().focused);
+    QVERIFY(gFocusEvents.empty());
 }
 
 Q_DECLARE_METATYPE(app::Look)
