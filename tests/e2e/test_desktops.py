@@ -164,8 +164,10 @@ class OneApplicationTest(unittest.TestCase):
                 x, y, w, h = window_rect(session, window)
                 # The client area below the bar is the window's ground alone.
                 area = (x, y + h - DESIGN_CLIENT[1] // 2, w, DESIGN_CLIENT[1] // 2)
-                poll(lambda: session.grab(area).pixel(w // 2, 10) == ground, STEP_TIMEOUT,
-                     f"the window's ground {ground} (drawn: {session.grab(area).pixel(w // 2, 10)})")
+                def drawn():
+                    return session.grab(area).pixel(w // 2, 10)
+                poll(lambda: drawn() == ground, STEP_TIMEOUT,
+                     f"the window's ground {ground} (drawn: {drawn()})")
                 self.assertEqual(len(session.applications()), 1)
                 session.close()
 
