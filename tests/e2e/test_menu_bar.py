@@ -15,6 +15,8 @@
   by the second, the client area keeping its 781x313;
 - a menu taller than the screen (800x480 at 144 DPI): Document is one column, and Up from its
   first row highlights "Word cloud..." in view;
+- a menu that fits on the screen but not under its title (1024x600, the title in the middle): cut
+  under its title, it scrolls, and Up from its first row highlights "Word cloud..." in view;
 - a window low and right on the screen: Project's menu opens above its title, Help's under it,
   moved in from the screen's right edge.
 
@@ -372,6 +374,45 @@ class MenuBarTest(unittest.TestCase):
                     session.key("Escape", "Escape")
                     poll(lambda: not session.open_menus(self.program, self.window),
                          STEP_TIMEOUT, "the menu to close")
+                session.close()
+
+    def test_a_menu_cut_under_its_title_scrolls(self):
+        # Document fits on a 600 px high screen, but neither under nor above its title with the
+        # title in the middle: cut under it, where there is a little more room, it scrolls, and
+        # Up from its first row shows "Word cloud..." in view.
+        for program_name in PROGRAMS:
+            with self.subTest(program=program_name):
+                session = self.start(screen="1024x600")
+                self.run_program(program_name)
+                tree = self.tree(lambda t: True)
+                _, ty, _, th = self.titles(tree)["Document"]["extents"]
+                x, y, _, _ = self.window_rect()
+                session.move_window(self.window, x, y + (600 - th) // 2 - 1 - ty)
+                tree = self.tree(lambda t: self.titles(t)["Document"]["extents"][1]
+                                 == (600 - th) // 2 - 1)
+                session.key("F10", *["Right"] * 5, "Down")
+
+                def rows_of(t):
+                    [menu] = self.titles(t)["Document"]["children"]
+                    return {r["name"]: r for r in menu["children"]}
+                tree = self.tree(lambda t: "focused" in rows_of(t)["Cut"]["states"])
+                [menu] = session.open_menus(self.program, self.window)
+                menu_rect = session.window_rect(menu)
+                dx, dy, dw, dh = self.titles(tree)["Document"]["extents"]
+                self.assertEqual(menu_rect[:2], (dx, dy + dh))
+                self.assertEqual(menu_rect[1] + menu_rect[3], 600, menu_rect)
+                rows = rows_of(tree).values()
+                lowest = max(r["extents"][1] + r["extents"][3] for r in rows)
+                self.assertGreater(lowest, 600, "Document is not cut: the case needs a smaller "
+                                   "screen")
+
+                session.key("Up")
+                tree = self.tree(lambda t: "focused" in rows_of(t)["Word cloud..."]["states"])
+                row = rows_of(tree)["Word cloud..."]["extents"]
+                self.assertTrue(inside(row, menu_rect), (row, menu_rect))
+                poll(lambda: lit_share(session.grab(row), row, row[:2]) > 0.4, STEP_TIMEOUT,
+                     "Word cloud... drawn highlighted")
+                self.save(f"menu_bar_cut_menu_{program_name}.png", (0, 0, 1024, 600))
                 session.close()
 
 
