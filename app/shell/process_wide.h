@@ -7,8 +7,8 @@
 //   it): Qt's own DPI scaling off, since the window scales itself from the screen's logical DPI
 //   (prepareToolkitEnvironment); and a bus that does not answer replaced by an address that
 //   refuses at once (silent_buses), since Qt and GTK find their buses in the environment.
-// - The signal handlers' self-pipe and the ending deadline (session_end): a signal handler can
-//   reach nothing but process-wide state.
+// - The signal handlers' flag, the event loop they wake, and the ending deadline (session_end): a
+//   signal handler can reach nothing but process-wide state.
 // - The message handlers that Qt and GLib take as bare functions, with the report they serve
 //   (display_failure_report): one report per process.
 // - The application object's: the style and palette (desktop_look), the accessibility factory

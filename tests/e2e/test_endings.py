@@ -130,6 +130,8 @@ class EndingCases:
                     print(f"\n  {way} / {state}: exit {code} after {seconds:.3f} s",
                           file=sys.stderr, end="")
                     self.assertEqual(code, 0, program.describe())
+                    # The event loop ended: the program did not wait for its deadline.
+                    self.assertIn("quit", program.lines_since(start), program.describe())
                     if request is not alt_f4:
                         # A close request or a signal types no key into the program.
                         self.assertEqual([line for line in program.lines_since(start)
@@ -219,6 +221,8 @@ class EndingsTest(EndingCases, BenchCase):
                 self.assertEqual(code, 0, program.describe())
                 self.assertLess(seconds, DESTROYED_BOUND, program.describe())
                 self.assertEqual(program.stderr_lines, [], program.describe())
+                if name == PROBE:
+                    self.assertIn("quit", program.lines_since(0), program.describe())
                 self.assertEqual(session.find_windows(f"^({re.escape(TITLE)}|Form32)$"), [])
                 self.end_session()
         self.print_times(times)
