@@ -6,6 +6,7 @@
 #include "app/shell/alt_f4_closes.h"
 #include "app/shell/blocked_close_requests.h"
 #include "app/shell/desktop_look.h"
+#include "app/shell/destroyed_window_ends.h"
 #include "app/shell/error_text.h"
 #include "app/shell/window_icon.h"
 #include "app/window/form32.h"
@@ -20,7 +21,8 @@
 namespace app {
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), blockedCloseRequests_(std::make_unique<BlockedCloseRequests>())
+    : QApplication(argc, argv), blockedCloseRequests_(std::make_unique<BlockedCloseRequests>()),
+      destroyedWindowEnds_(std::make_unique<DestroyedWindowEnds>())
 {
     title_ = titleFromFileName(applicationFilePath().toStdString());
     // The window's class on X11 names the program, however it was started (a path, a link).
@@ -49,6 +51,7 @@ TApplication::~TApplication()
 {
     QAccessible::removeFactory(accessibleMenuFactory);
     removeNativeEventFilter(blockedCloseRequests_.get());
+    removeNativeEventFilter(destroyedWindowEnds_.get());
     mainForm_.reset();
 }
 
@@ -80,6 +83,7 @@ void TApplication::connectForm(TForm32& form)
             });
     altF4Closes_->setMainWindow(&form);
     blockedCloseRequests_->install(*this, form);
+    destroyedWindowEnds_->install(*this, form);
 }
 
 void TApplication::helpContext(std::int32_t context)

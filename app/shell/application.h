@@ -10,6 +10,7 @@ namespace app {
 
 class AltF4Closes;
 class BlockedCloseRequests;
+class DestroyedWindowEnds;
 class TForm32;
 class WindowIcon;
 
@@ -44,8 +45,9 @@ public:
     void reportError(const std::exception& error);
     void showMessageBox(const std::string& text);
 
-    // Takes the hints and help requests of the window's menu, and closes the window on Alt+F4 and
-    // on a close request that a modal box blocks. createForm does it for the window it creates.
+    // Takes the hints and help requests of the window's menu, and closes the window on Alt+F4, on
+    // a close request that a modal box blocks and when another client destroys its X window.
+    // createForm does it for the window it creates.
     void connectForm(TForm32& form);
 
 signals:
@@ -61,6 +63,7 @@ private:
     WindowIcon* windowIcon_ = nullptr;   // a child
     AltF4Closes* altF4Closes_ = nullptr; // a child
     std::unique_ptr<BlockedCloseRequests> blockedCloseRequests_;
+    std::unique_ptr<DestroyedWindowEnds> destroyedWindowEnds_;
 };
 
 } // namespace app

@@ -11,6 +11,11 @@ namespace app {
 // - The display was lost later (the X server or the Wayland compositor ended, or broke the
 //   connection): Qt says so in its words and ends the process, or GDK does, which has a
 //   connection of its own under Qt's GTK theme (the theme Qt takes on GNOME).
+// - The process ran out of file descriptors (ulimit -n): GLib ends it when a thread's main
+//   context gets no wake-up descriptor, libxcb breaks the X connection when the server hands
+//   over a descriptor there is no room for, and Qt, short of a plugin, finds no platform. None of
+//   these is a lost display. When the window is to be shown at least one descriptor must be
+//   left for it, or the program says so and ends.
 // In force from construction to destruction; construct it before the application object. Qt and
 // GLib take their message handlers as bare functions, so what they need (the program's name, the
 // platform once the display is open) is process-wide, in display_failure_report.cpp: one report
@@ -25,11 +30,15 @@ public:
 
     // The application object exists: its display was opened, on the platform Qt chose.
     void displayOpened();
+    // The main window is about to be shown: ends the process, in its words, when no descriptor
+    // is left for it.
+    void windowToBeShown();
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
     static bool isGdkLoss(const char* domain, const char* message);
     [[noreturn]] static void failLost();
+    [[noreturn]] static void failOutOfDescriptors();
     [[noreturn]] static void fail(const std::string& text);
 };
 

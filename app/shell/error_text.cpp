@@ -64,4 +64,11 @@ std::string displayLostText(const std::string& module, const std::string& platfo
            " ended or broke the connection, so the window is gone.";
 }
 
+std::string outOfDescriptorsText(const std::string& module, std::optional<std::uint64_t> limit)
+{
+    const std::string which = limit ? " (ulimit -n is " + std::to_string(*limit) + ")" : "";
+    return module + ": Application Error: out of file descriptors" + which +
+           ": the window needs more than the process may open, so the program ends.";
+}
+
 } // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -27,5 +29,9 @@ std::string noDisplayText(const std::string& module, const char* display,
 // ("xcb", "wayland"); the display is the variable's value that names it (null when unset).
 std::string displayLostText(const std::string& module, const std::string& platform,
                             const char* display, const char* waylandDisplay);
+
+// What a program says on standard error when it runs out of file descriptors: `limit` is the
+// process's own (ulimit -n), none when it has none.
+std::string outOfDescriptorsText(const std::string& module, std::optional<std::uint64_t> limit);
 
 } // namespace app

@@ -15,19 +15,26 @@ namespace {
 // reserve over 70 MB more, which under a small limit is what the window needs.
 constexpr std::uint64_t kRoomForTheThread = std::uint64_t{1} << 30;
 
-std::optional<std::uint64_t> addressSpaceLimit()
+// A start holds about ten descriptors and opens a few more for a moment (plugins, fontconfig's
+// files); the thread's fontconfig opens its own alongside the main thread's. Under a limit this
+// small those few are the last ones, and a file fontconfig cannot open it leaves out silently.
+constexpr std::uint64_t kDescriptorsForTheThread = 64;
+
+std::optional<std::uint64_t> softLimit(int resource)
 {
     rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return std::nullopt;
     return limit.rlim_cur;
 }
 
 } // namespace
 
-bool worthAFontThread(int cores, std::optional<std::uint64_t> addressSpaceLimit)
+bool worthAFontThread(int cores, std::optional<std::uint64_t> addressSpaceLimit,
+                      std::optional<std::uint64_t> descriptorLimit)
 {
-    return cores > 1 && (!addressSpaceLimit || *addressSpaceLimit >= kRoomForTheThread);
+    return cores > 1 && (!addressSpaceLimit || *addressSpaceLimit >= kRoomForTheThread) &&
+           (!descriptorLimit || *descriptorLimit >= kDescriptorsForTheThread);
 }
 
 void warmUpFontDatabase()
@@ -38,7 +45,8 @@ void warmUpFontDatabase()
 
 FontDatabaseWarmUp::FontDatabaseWarmUp()
 {
-    if (!worthAFontThread(QThread::idealThreadCount(), addressSpaceLimit()))
+    if (!worthAFontThread(QThread::idealThreadCount(), softLimit(RLIMIT_AS),
+                          softLimit(RLIMIT_NOFILE)))
         return;
     try {
         thread_ = std::jthread(warmUpFontDatabase);

@@ -16,7 +16,9 @@ namespace app {
 // thread is started: the two threads would only take turns, and the thread's own heap and stack
 // would cost about 200 KiB of peak memory and a few percent of the start's CPU time for nothing.
 // Under an address-space limit below 1 GiB (ulimit -v) no thread is started either: its stack and
-// heap arena would take room the window needs. A thread that cannot be started is done without.
+// heap arena would take room the window needs. Under a limit of fewer than 64 file descriptors
+// (ulimit -n) no thread is started either: its fontconfig would compete with the main thread for
+// the last few. A thread that cannot be started is done without.
 class FontDatabaseWarmUp {
 public:
     FontDatabaseWarmUp();
@@ -30,9 +32,10 @@ private:
     std::jthread thread_;
 };
 
-// Whether the thread is worth starting with `cores` to run on and an address-space limit of
-// `addressSpaceLimit` bytes (none: unlimited).
-bool worthAFontThread(int cores, std::optional<std::uint64_t> addressSpaceLimit);
+// Whether the thread is worth starting with `cores` to run on, an address-space limit of
+// `addressSpaceLimit` bytes and a limit of `descriptorLimit` file descriptors (none: unlimited).
+bool worthAFontThread(int cores, std::optional<std::uint64_t> addressSpaceLimit,
+                      std::optional<std::uint64_t> descriptorLimit);
 
 // What the thread runs; named so that profiles can tell it apart.
 void warmUpFontDatabase();

@@ -9,13 +9,17 @@
 //   second, empty AT-SPI application beside Qt's (prepareToolkitEnvironment); and a bus that
 //   does not answer replaced by an address that refuses at once (silent_buses), since Qt and GTK
 //   find their buses in the environment.
-// - The signal handlers' self-pipe and the ending deadline (session_end): a signal handler can
-//   reach nothing but process-wide state.
+// - The signal handlers' flag, the event loop they wake, and the ending deadline (session_end): a
+//   signal handler can reach nothing but process-wide state.
 // - The message handlers that Qt and GLib take as bare functions, with the report they serve
 //   (display_failure_report): one report per process.
-// - The application object's: the style and palette (desktop_look), the accessibility factory
-//   and one event filter, Alt+F4 (alt_f4_closes), which serves every window of the program, the
-//   menus and the error box too. The main window's own key and click handling sits on its window.
+// - The application object's: its names (the program's file name, and the desktop entry's name
+//   from it), the style and palette (desktop_look), the window icon (window_icon), the
+//   accessibility factory, and one event filter, Alt+F4 (alt_f4_closes), which serves every window
+//   of the program, the menus and the error box too. The main window's own key and click handling
+//   sits on its window.
+// - Qt's list of accessibility activation observers, on which AllRowsForTools stands while the
+//   window lives: Qt tells only that list when a tool comes to listen.
 // - The font thread (font_warm_up), joined before the application object goes.
 
 namespace app {

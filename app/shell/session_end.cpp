@@ -1,23 +1,27 @@
 #include "app/shell/session_end.h"
 
-#include <QSocketNotifier>
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace app {
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
+// What the handlers reach: lock-free atomics, which a signal handler may use.
+std::atomic<QAbstractEventDispatcher*> watchingLoop{nullptr};
+std::atomic<int> pendingSignal{0};
+static_assert(std::atomic<QAbstractEventDispatcher*>::is_always_lock_free &&
+              std::atomic<int>::is_always_lock_free);
 timer_t deadline = {};
+bool handlersInstalled = false;
 bool haveDeadline = false;
 volatile std::sig_atomic_t deadlineStarted = 0;
 volatile std::sig_atomic_t exitCode = 0;
-volatile std::sig_atomic_t loopWatches = 0;
 
 void onDeadline(int)
 {
@@ -26,12 +30,13 @@ void onDeadline(int)
 
 void onSignal(int signal)
 {
-    // Before the event loop watches the pipe, nothing has been built that needs taking down.
-    if (!loopWatches)
+    // Before the event loop watches, nothing has been built that needs taking down.
+    QAbstractEventDispatcher* loop = watchingLoop.load();
+    if (!loop)
         std::_Exit(exitCode);
     const int saved = errno;
-    const unsigned char byte = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    pendingSignal.store(signal);
+    loop->wakeUp();
     if (haveDeadline && !deadlineStarted) {
         deadlineStarted = 1;
         struct itimerspec when = {};
@@ -47,10 +52,9 @@ void onSignal(int signal)
 
 void SessionEnd::installHandlers()
 {
-    if (signalPipe[0] >= 0)
+    if (handlersInstalled)
         return;
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
+    handlersInstalled = true;
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -81,15 +85,26 @@ void SessionEnd::cancelDeadline()
 
 SessionEnd::SessionEnd(QObject* parent) : QObject(parent)
 {
-    if (signalPipe[0] < 0)
+    if (!handlersInstalled)
         return;
-    notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    loopWatches = 1;
-    connect(notifier_, &QSocketNotifier::activated, this, [this] {
-        unsigned char byte = 0;
-        while (::read(signalPipe[0], &byte, 1) == 1)
-            emit ended(byte);
-    });
+    QAbstractEventDispatcher* loop = QCoreApplication::eventDispatcher();
+    if (!loop)
+        return;
+    // Every loop of the main thread, nested ones too, says so before it waits; a signal that
+    // comes after that wakes the wait.
+    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &SessionEnd::takeSignal);
+    watchingLoop.store(loop);
+}
+
+SessionEnd::~SessionEnd()
+{
+    watchingLoop.store(nullptr);
+}
+
+void SessionEnd::takeSignal()
+{
+    if (const int signal = pendingSignal.exchange(0))
+        emit ended(signal);
 }
 
 } // namespace app

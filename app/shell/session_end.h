@@ -3,18 +3,20 @@
 #include <QObject>
 #include <chrono>
 
-class QSocketNotifier;
-
 namespace app {
 
 // The end of the user's session reaches a Linux desktop program as SIGTERM or SIGHUP (and an
 // interrupt from a terminal as SIGINT): each ends the event loop, and the program exits with 0.
-// The signals are turned into a byte on a pipe that the event loop watches, the one piece of
-// process-wide state a signal handler needs.
+// The handler notes the signal in a process-wide flag, the one piece of state a signal handler
+// can reach, and wakes the main thread's event loop, which reads the flag each time before it
+// waits. It wakes the loop through the loop's own descriptor (QAbstractEventDispatcher::wakeUp:
+// an atomic and a write(2) in Qt's dispatchers on Linux, GLib's as GLib's own signal handler
+// does), so the signals cost no descriptor of their own: where descriptors are short, a process
+// that opens a window needs no more than a bare Qt window does.
 //
 // An ending must not wait on the event loop, which may be blocked in a call that never returns
 // (a display or a bus that stopped answering) or not be running yet. A signal that comes before
-// a SessionEnd watches the pipe ends the process at once; after, it also starts a deadline: if
+// a SessionEnd watches for it ends the process at once; after, it also starts a deadline: if
 // the exit sequence has not ended by kEndingDeadline, the process ends there and then. Either
 // way the exit code is the one the program would have ended with.
 class SessionEnd : public QObject {
@@ -30,13 +32,16 @@ public:
     // sanitizer's leak check) may take its time.
     static void cancelDeadline();
 
+    // Watches for the signals on the event loop of the application, which must exist. From its
+    // destruction on, a signal ends the process at once again.
     explicit SessionEnd(QObject* parent = nullptr);
+    ~SessionEnd() override;
 
 signals:
     void ended(int signal);
 
 private:
-    QSocketNotifier* notifier_ = nullptr;
+    void takeSignal();
 };
 
 } // namespace app

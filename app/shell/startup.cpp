@@ -64,6 +64,7 @@ int runApplication(const char* argv0, const std::string& module,
     }
     if (beforeRun)
         beforeRun(application);
+    displayFailure.windowToBeShown();
     application.run();
     return endOfProcess(0);
 }

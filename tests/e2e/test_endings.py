@@ -1,8 +1,8 @@
 """End-to-end tests of every way the bench ends: the close request, the window manager's close (its
 close action and Alt+F4), Alt+F4 typed into the window, SIGTERM, SIGHUP and SIGINT, each with the
 window idle, with a drop-down menu open and with the error box up; the signals while the display
-server is stopped, so that nothing the program asks of it is answered; and the loss of the display
-server.
+server is stopped, so that nothing the program asks of it is answered; the loss of the display
+server; and, on X11, the main window destroyed by another client.
 
 The cases are written once, in EndingCases, against the session interface (session.py); this file
 runs them on Xvfb (with openbox for the window manager's ways) and test_wayland on sway and
@@ -15,13 +15,14 @@ stopped fails past DEADLINE_BOUND, several times the 0.5 s the program promises.
 """
 
 import os
+import re
 import signal
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_case import BenchCase, PROBE, needs  # noqa: E402
+from bench_case import BenchCase, PROBE, TITLE, needs  # noqa: E402
 from session import STEP_TIMEOUT, NotSupported, poll  # noqa: E402
 from xharness import XSession  # noqa: E402
 
@@ -31,6 +32,8 @@ HANG = 30.0
 # The program promises to end 0.5 s after a signal even when its display server does not answer:
 # several times that fails.
 DEADLINE_BOUND = 3.0
+# The program promises to end within a second of its window's destruction by another client.
+DESTROYED_BOUND = 5.0
 
 
 def close_request(case):
@@ -127,6 +130,8 @@ class EndingCases:
                     print(f"\n  {way} / {state}: exit {code} after {seconds:.3f} s",
                           file=sys.stderr, end="")
                     self.assertEqual(code, 0, program.describe())
+                    # The event loop ended: the program did not wait for its deadline.
+                    self.assertIn("quit", program.lines_since(start), program.describe())
                     if request is not alt_f4:
                         # A close request or a signal types no key into the program.
                         self.assertEqual([line for line in program.lines_since(start)
@@ -180,6 +185,47 @@ class EndingCases:
 
 class EndingsTest(EndingCases, BenchCase):
     SESSION = XSession
+
+    def test_the_window_destroyed_by_another_client_ends_with_0(self):
+        """xdotool windowclose destroys the X window (XDestroyWindow): no close request comes,
+        and a program whose one window is gone has nothing left to show. It must end with 0,
+        within a second (failing past DESTROYED_BOUND), and say nothing of the X calls on the
+        window that is gone. Both programs idle, with openbox and without; the probe with a
+        menu open and with the error box up. X11's alone: a Wayland client cannot destroy
+        another's window, and the compositor's close is the close request."""
+        cases = [(name, manager, "idle") for manager in (None, "openbox")
+                 for name in ("iconbench", "plainbench")]
+        cases += [(PROBE, "openbox", state) for state in ("menu open", "error box up")]
+        times = []
+        for name, manager, state in cases:
+            way = f"{name}, {manager or 'no window manager'}"
+            with self.subTest(program=name, window_manager=manager, state=state):
+                if name == PROBE:
+                    session, program = self.start_session(window_manager=manager)
+                    if state == "menu open":
+                        self.open_menu()
+                    else:
+                        self.show_error_box()
+                    window = self.window
+                else:
+                    self.session = session = XSession(window_manager=manager)
+                    self.addCleanup(session.close)
+                    self.program = program = session.start(name)
+                    [window] = session.wait_window("^Form32$", program)
+                since = time.monotonic()
+                session.xdotool("windowclose", str(window))
+                code, seconds = self.timed_exit(since)
+                times.append((way, state, seconds))
+                print(f"\n  {way} / {state}: exit {code} {seconds:.3f} s after the window was "
+                      "destroyed", file=sys.stderr, end="")
+                self.assertEqual(code, 0, program.describe())
+                self.assertLess(seconds, DESTROYED_BOUND, program.describe())
+                self.assertEqual(program.stderr_lines, [], program.describe())
+                if name == PROBE:
+                    self.assertIn("quit", program.lines_since(0), program.describe())
+                self.assertEqual(session.find_windows(f"^({re.escape(TITLE)}|Form32)$"), [])
+                self.end_session()
+        self.print_times(times)
 
 
 if __name__ == "__main__":

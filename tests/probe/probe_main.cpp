@@ -154,6 +154,8 @@ void reportRules(app::TApplication& application, app::TForm32& form)
                      [](std::int32_t context) { say("help " + std::to_string(context)); });
     QObject::connect(&application, &app::TApplication::errorShown,
                      [](const std::string& text) { say("error " + text); });
+    // The event loop ended as it ends on a close request, not the process cut short.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [] { say("quit"); });
     app::MenuBarSync& sync = form.sync();
     (new ModelReporter(form.mainMenu(), sync))->setParent(&application);
     // A submenu about to open, after the binding has run the before-opening rule for it.

@@ -174,25 +174,36 @@ void TestAppHelpers::nearestScreen()
 void TestAppHelpers::worthAFontThread_data()
 {
     QTest::addColumn<int>("cores");
-    QTest::addColumn<qint64>("limit"); // bytes of address space; -1 for none
+    QTest::addColumn<qint64>("limit");       // bytes of address space; -1 for none
+    QTest::addColumn<qint64>("descriptors"); // file descriptors; -1 for no limit
     QTest::addColumn<bool>("worth");
 
     const qint64 mib = 1 << 20;
-    QTest::newRow("two cores, no limit") << 2 << qint64(-1) << true;
-    QTest::newRow("one core: the threads would only take turns") << 1 << qint64(-1) << false;
-    QTest::newRow("a limit of 120 MB: the window needs the room") << 2 << 117'188 * 1024LL << false;
-    QTest::newRow("just under 1 GiB") << 4 << 1024 * mib - 1 << false;
-    QTest::newRow("1 GiB") << 4 << 1024 * mib << true;
-    QTest::newRow("one core and a large limit") << 1 << 8192 * mib << false;
+    QTest::newRow("two cores, no limit") << 2 << qint64(-1) << qint64(-1) << true;
+    QTest::newRow("one core: the threads would only take turns")
+        << 1 << qint64(-1) << qint64(-1) << false;
+    QTest::newRow("a limit of 120 MB: the window needs the room")
+        << 2 << 117'188 * 1024LL << qint64(-1) << false;
+    QTest::newRow("just under 1 GiB") << 4 << 1024 * mib - 1 << qint64(-1) << false;
+    QTest::newRow("1 GiB") << 4 << 1024 * mib << qint64(-1) << true;
+    QTest::newRow("one core and a large limit") << 1 << 8192 * mib << qint64(-1) << false;
+    QTest::newRow("the usual 1024 descriptors") << 2 << qint64(-1) << qint64(1024) << true;
+    QTest::newRow("64 descriptors") << 2 << qint64(-1) << qint64(64) << true;
+    QTest::newRow("63 descriptors: the thread's would be the last ones")
+        << 2 << qint64(-1) << qint64(63) << false;
+    QTest::newRow("10 descriptors") << 8 << 8192 * mib << qint64(10) << false;
 }
 
 void TestAppHelpers::worthAFontThread()
 {
     QFETCH(int, cores);
     QFETCH(qint64, limit);
+    QFETCH(qint64, descriptors);
     QFETCH(bool, worth);
-    const auto bytes = limit < 0 ? std::nullopt : std::optional<std::uint64_t>(limit);
-    QCOMPARE(app::worthAFontThread(cores, bytes), worth);
+    const auto optional = [](qint64 value) {
+        return value < 0 ? std::nullopt : std::optional<std::uint64_t>(value);
+    };
+    QCOMPARE(app::worthAFontThread(cores, optional(limit), optional(descriptors)), worth);
 }
 
 void TestAppHelpers::lookOfGtkTheme_data()
