@@ -64,6 +64,13 @@ const QByteArray kFixture = R"(object Form32: TForm32
           RadioItem = True
         end
       end
+      object Word: TMenuItem
+        Caption = 'Word'
+        object Phrase: TMenuItem
+          Caption = 'Phrase'
+          AutoCheck = True
+        end
+      end
       object Slash: TMenuItem
         Caption = 'Word/Phrase'
         AutoCheck = True
@@ -113,6 +120,7 @@ const QByteArray kFixture = R"(object Form32: TForm32
     end
     object P: TMenuItem
       Caption = 'Pictures'
+      ImageIndex = 6
       object Pic: TMenuItem
         Caption = 'Pic'
         ImageIndex = 3
@@ -280,7 +288,7 @@ void TestAnswerKey::choicesAndKeys_data()
         << QStringList{"--choose", "A/Level/Simple"} << start << QList<bool>{};
     QTest::newRow("a disabled autocheck entry changes nothing")
         << QStringList{"--choose", "C/Dead"} << start << QList<bool>{};
-    QTest::newRow("a caption holding a slash is taken whole")
+    QTest::newRow("a caption holding a slash is taken whole, before a shorter one")
         << QStringList{"--choose", "A/Word/Phrase"} << with({"Slash"}) << QList<bool>{};
     // Its menu's opening chooses it once more as the key's walk opens it, after A was read.
     QTest::newRow("opening an autocheck submenu entry chooses it")
@@ -345,8 +353,8 @@ void TestAnswerKey::everyMenuAsItOpens()
         QCOMPARE(key["program"].toString(), program);
         // The bar, then depth first each menu that opens: not the hidden H's, not the disabled
         // Off's.
-        QCOMPARE(pathsOf(key),
-                 (QStringList{"", "A", "A/Sub", "A/Language", "A/Level", "C", "Pictures"}));
+        QCOMPARE(pathsOf(key), (QStringList{"", "A", "A/Sub", "A/Language", "A/Level", "A/Word",
+                                            "C", "Pictures"}));
         QCOMPARE(rowNames(key, ""), (QStringList{"A", "C", "P"}));
         // Line reduction ran as C opened: N1 stood last before the hidden Gone.
         QCOMPARE(rowNames(key, "C"), (QStringList{"Off", "Late", "Dead"}));
@@ -379,6 +387,9 @@ void TestAnswerKey::rows_data()
                              << "A"
                              << QByteArray(R"({"submenu": true, "shortcut": "", "help_context": 30,
                                 "picture": {"image": null, "own_bitmap": false}})");
+    QTest::newRow("a title that names an image: the toolkit draws it, without")
+        << "iconbench"
+        << "P" << QByteArray(R"({"picture": {"image": null, "own_bitmap": false}})");
     QTest::newRow("shortcut text, long hint, help context from the title")
         << "iconbench"
         << "A1" << QByteArray(R"({"caption": "A1", "shortcut": "Ctrl+S", "hint": "Saves it",
