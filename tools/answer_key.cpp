@@ -4,6 +4,7 @@
 #include "images/item_bitmap_image.h"
 
 #include <cstdio>
+#include <ostream>
 
 namespace {
 
@@ -109,11 +110,12 @@ RowPicture PictureOf(const menu::RowReading& row, const menu::ImageListInfo* ima
     return {};
 }
 
-std::string AnswerKeyJson(const std::string& program, const std::vector<AnswerKeyStep>& steps,
-                          const std::vector<menu::MenuReading>& menus,
-                          const menu::ImageListInfo* images)
+void WriteAnswerKey(std::ostream& stream, const std::string& program,
+                    const std::vector<AnswerKeyStep>& steps,
+                    const std::vector<menu::MenuReading>& menus, const menu::ImageListInfo* images)
 {
-    // One menu's row a line: the document reads and compares as text too.
+    // One menu's row a line, so that the document reads and compares as text too; written a
+    // menu at a time.
     std::string out =
         "{\n  \"version\": " + std::to_string(kAnswerKeyVersion) + ",\n  \"program\": ";
     appendString(out, program);
@@ -133,7 +135,9 @@ std::string AnswerKeyJson(const std::string& program, const std::vector<AnswerKe
             appendRow(out, menus[m].rows[r], images);
         }
         out += menus[m].rows.empty() ? "]}" : "\n    ]}";
+        stream << out;
+        out.clear();
     }
     out += menus.empty() ? "]\n}\n" : "\n  ]\n}\n";
-    return out;
+    stream << out;
 }

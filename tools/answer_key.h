@@ -4,6 +4,7 @@
 #include "menu/menu_reading.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,6 @@ struct RowPicture {
 // `images` is the image list bound to the menu, none in a program without one.
 RowPicture PictureOf(const menu::RowReading& row, const menu::ImageListInfo* images);
 
-std::string AnswerKeyJson(const std::string& program, const std::vector<AnswerKeyStep>& steps,
-                          const std::vector<menu::MenuReading>& menus,
-                          const menu::ImageListInfo* images);
+void WriteAnswerKey(std::ostream& stream, const std::string& program,
+                    const std::vector<AnswerKeyStep>& steps,
+                    const std::vector<menu::MenuReading>& menus, const menu::ImageListInfo* images);

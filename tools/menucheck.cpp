@@ -288,7 +288,7 @@ int expect(int argc, char** argv)
         done.choose = choice.captions;
     }
     const std::vector<menu::MenuReading> menus = menu::ReadEveryMenu(menu);
-    std::cout << AnswerKeyJson(options->program, steps, menus, menu.Images());
+    WriteAnswerKey(std::cout, options->program, steps, menus, menu.Images());
     return std::cout.flush() ? 0 : 2;
 }
 
