@@ -61,7 +61,8 @@ def run(command):
 
 def measure(command, runs):
     results = [run(command) for _ in range(runs)]
-    return tuple(statistics.median(values) for values in zip(*results))
+    wall, cpu, rss = (statistics.median(values) for values in zip(*results))
+    return wall, cpu, round(rss)
 
 
 def main():
