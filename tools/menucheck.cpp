@@ -18,7 +18,6 @@
 // menucheck --help prints the usage. An unknown option or a missing argument ends it with 2 and
 // the usage on standard error.
 #include "app/window/form_loader.h"
-#include "images/image_list.h"
 #include "menu/definition_check.h"
 #include "menu/menu_reading.h"
 #include "menu/shortcut_text.h"

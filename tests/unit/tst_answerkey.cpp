@@ -77,6 +77,7 @@ const QByteArray kFixture = R"(object Form32: TForm32
       end
       object Amp: TMenuItem
         Caption = 'R&&D && &Tea'
+        AutoCheck = True
       end
     end
     object H: TMenuItem
@@ -288,6 +289,8 @@ void TestAnswerKey::choicesAndKeys_data()
         << QStringList{"--choose", "A/Level/Simple"} << start << QList<bool>{};
     QTest::newRow("a disabled autocheck entry changes nothing")
         << QStringList{"--choose", "C/Dead"} << start << QList<bool>{};
+    QTest::newRow("by the caption as shown")
+        << QStringList{"--choose", "A/R&D & Tea"} << with({"Amp"}) << QList<bool>{};
     QTest::newRow("a caption holding a slash is taken whole, before a shorter one")
         << QStringList{"--choose", "A/Word/Phrase"} << with({"Slash"}) << QList<bool>{};
     // Its menu's opening chooses it once more as the key's walk opens it, after A was read.
