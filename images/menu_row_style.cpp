@@ -36,9 +36,15 @@ constexpr int kTextPadding = 6;   // above and below the text
 constexpr int kSeparatorHeight = 7;
 
 // A highlighted row that cannot be chosen is a faint box of the highlight on the row's ground,
-// still plainly the highlighted row, with its greyed caption reading on it at kGreyedContrast.
+// still plainly the highlighted row, with its greyed caption moved toward the text colour until it
+// reads on the box as greyed entries must (kGreyedContrast), or as text (kTextContrast) where the
+// palette's greyed text reads so on its own rows, as a high-contrast palette keeps it.
+// Antialiasing draws the thin glyphs of a caption lighter than their colour (at 96 DPI the
+// caption reads about a tenth below it), so the colour aims kGlyphMargin above the ratio.
 constexpr double kFaintShare = 0.25;
 constexpr double kGreyedContrast = 3.0;
+constexpr double kTextContrast = 4.5;
+constexpr double kGlyphMargin = 1.2;
 
 struct FaintHighlight {
     QColor box;
@@ -49,10 +55,13 @@ struct FaintHighlight {
 FaintHighlight FaintHighlightOf(const QPalette& palette)
 {
     const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
-    const QColor box =
-        Mixed(highlight, palette.color(QPalette::Active, QPalette::Base), kFaintShare);
+    const QColor ground = palette.color(QPalette::Active, QPalette::Base);
+    const QColor greyed = palette.color(QPalette::Disabled, QPalette::Text);
+    const QColor box = Mixed(highlight, ground, kFaintShare);
+    const double wanted =
+        ContrastRatio(greyed, ground) >= kTextContrast ? kTextContrast : kGreyedContrast;
     return {box, highlight,
-            ReadableOn(palette.color(QPalette::Disabled, QPalette::Text), box, kGreyedContrast,
+            ReadableOn(greyed, box, wanted * kGlyphMargin,
                        palette.color(QPalette::Active, QPalette::Text))};
 }
 
@@ -107,8 +116,9 @@ QSize MenuRowStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
     const int column = ImageColumnWidth(widget);
     const int width = Scaled(kRowPadding, widget) * 2 + column + Scaled(kTextGap, widget) +
                       size.width() + Scaled(kShortcutGap, widget) + Scaled(kArrowWidth, widget);
-    const int height = std::max(item->fontMetrics.height() + Scaled(kTextPadding, widget),
-                                std::max(CheckGlyph(widget), kPictureSide) + Scaled(kColumnPadding, widget));
+    const int height =
+        std::max(item->fontMetrics.height() + Scaled(kTextPadding, widget),
+                 std::max(CheckGlyph(widget), kPictureSide) + Scaled(kColumnPadding, widget));
     return {width, height};
 }
 

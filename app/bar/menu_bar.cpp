@@ -1,7 +1,9 @@
 #include "app/bar/menu_bar.h"
 
+#include "app/bar/bar_menu.h"
 #include "app/bar/menu_bar_style.h"
 #include "app/bar/menu_placement.h"
+#include "app/bar/wayland_popup_area.h"
 
 #include <QAccessible>
 #include <QActionEvent>
@@ -408,8 +410,10 @@ void MenuBar::open(QAction* title, bool firstRow)
     openMenu_ = menu;
     afterClose_ = AfterClose::Leave; // a choice, a click elsewhere, a closing from outside
     update();
-    // Placed under the title when it shows (placeMenu).
-    menu->popup(mapToGlobal(actionGeometry(title).bottomLeft() + QPoint(0, 1)));
+    openTitle_ = QRect(mapToGlobal(actionGeometry(title).topLeft()), actionGeometry(title).size());
+    if (auto* barMenu = qobject_cast<BarMenu*>(menu))
+        barMenu->placeUnder(openTitle_, menuArea());
+    menu->popup(openTitle_.bottomLeft() + QPoint(0, 1));
     if (firstRow && openMenu_ == menu)
         highlightFirstRow(*menu);
 }
@@ -463,16 +467,14 @@ void MenuBar::menuClosed()
     update();
 }
 
-void MenuBar::placeMenu(QMenu& menu)
+QRect MenuBar::menuArea() const
 {
-    // A menu cut at the screen's edge scrolls: the menus' style makes them scroll instead of
-    // making columns.
-    openTitle_ =
-        QRect(mapToGlobal(actionGeometry(current_).topLeft()), actionGeometry(current_).size());
+    // On Wayland the window does not know where it is on the screen: the compositor tells where
+    // its popups may go.
+    if (const std::optional<QRect> popups = waylandPopupArea(window()->windowHandle()))
+        return *popups;
     const QScreen* screen = QGuiApplication::screenAt(openTitle_.center());
-    if (!screen)
-        screen = this->screen();
-    menu.setGeometry(menuPlacement(openTitle_, menu.sizeHint(), screen->availableGeometry()));
+    return (screen ? screen : this->screen())->availableGeometry();
 }
 
 bool MenuBar::eventFilter(QObject* watched, QEvent* event)
@@ -481,13 +483,6 @@ bool MenuBar::eventFilter(QObject* watched, QEvent* event)
     if (!menu || !openMenu_)
         return false;
     switch (event->type()) {
-    case QEvent::Show:
-        if (menu == openMenu_) {
-            // Before the window is mapped: a drop-down of the bar, placed under its title.
-            menu->setAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu);
-            placeMenu(*menu);
-        }
-        return false;
     case QEvent::Hide:
         if (menu == openMenu_)
             menuClosed();

@@ -99,7 +99,8 @@ private:
     void menuClosed();
     void enterKeyboardMode(QAction* title);
     void leave(bool menuWasOpen = false);
-    void placeMenu(QMenu& menu);
+    // Where the open title's menu may go on the screen.
+    QRect menuArea() const;
     void highlightFirstRow(QMenu& menu);
     void announceFocus();
 

@@ -9,7 +9,7 @@
 namespace app {
 
 DropDownMenu::DropDownMenu(const ImageColumnOptions& pictures, QWidget* parent)
-    : QMenu(parent), pictures_(pictures)
+    : BarMenu(parent), pictures_(pictures)
 {
     // Which separators show is the model's decision (line reduction), not Qt's.
     setSeparatorsCollapsible(false);

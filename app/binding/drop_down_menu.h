@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QMenu>
+#include "app/bar/bar_menu.h"
 
 namespace app {
 
 class ImageColumnOptions;
 
-// A drop-down menu of the bench: Qt's QMenu, whose rows show what their records say. Each row's
-// style option carries the row's marks and picture, which come from the record, never from the
-// action: Qt is never told that a row can be checked, so nothing flips a mark but the model.
-class DropDownMenu : public QMenu {
+// A drop-down menu of the bench: a QMenu that the bar places (BarMenu), whose rows show what their
+// records say. Each row's style option carries the row's marks and picture, which come from the
+// record, never from the action: Qt is never told that a row can be checked, so nothing flips a
+// mark but the model.
+class DropDownMenu : public BarMenu {
     Q_OBJECT
 public:
     DropDownMenu(const ImageColumnOptions& pictures, QWidget* parent);

@@ -4,9 +4,11 @@
 // an object and told through signals and constructor arguments.
 //
 // - The environment the toolkit reads before it starts (this file, the one place that changes
-//   it): Qt's own DPI scaling off, since the window scales itself from the screen's logical DPI
-//   (prepareToolkitEnvironment); and a bus that does not answer replaced by an address that
-//   refuses at once (silent_buses), since Qt and GTK find their buses in the environment.
+//   it): Qt's own DPI scaling off, since the window scales itself from the screen's logical DPI,
+//   and GTK's accessibility bridge off, since under Qt's GTK theme it would make the process a
+//   second, empty AT-SPI application beside Qt's (prepareToolkitEnvironment); and a bus that
+//   does not answer replaced by an address that refuses at once (silent_buses), since Qt and GTK
+//   find their buses in the environment.
 // - The signal handlers' self-pipe and the ending deadline (session_end): a signal handler can
 //   reach nothing but process-wide state.
 // - The message handlers that Qt and GLib take as bare functions, with the report they serve

@@ -6,13 +6,14 @@
 namespace app {
 
 // Qt talks to the desktop's session bus and to the accessibility bus on the main thread, and
-// waits up to 25 s for each answer; under Qt's GTK theme GTK does the same while the
-// application object is made. A bus that accepts connections and never answers (a stopped or
-// overloaded daemon) would hold the window back for a minute or more and leave the program deaf
-// to everything meanwhile. So each bus they are going to use is asked first to answer within
-// kBusAnswerTime; one that does not is named once on standard error and taken out of their way,
-// and the program goes on without it (and so without accessibility). A bus that is not there at
-// all is left alone: the toolkit finds that out at once by itself.
+// waits up to 25 s for each answer (under Qt's GTK theme GTK's own accessibility bridge did too,
+// while the application object was made; it is kept out: process_wide). A bus that accepts
+// connections and never answers (a stopped or overloaded daemon) would hold the window back for a
+// minute or more and leave the program deaf to everything meanwhile. So each bus they are going to
+// use is asked first to answer within kBusAnswerTime; one that does not is named once on standard
+// error and taken out of their way, and the program goes on without it (and so without
+// accessibility). A bus that is not there at all is left alone: the toolkit finds that out at once
+// by itself.
 
 inline constexpr std::chrono::milliseconds kBusAnswerTime{500};
 

@@ -75,7 +75,7 @@ int runBench(const char* argv0, const std::function<void(TApplication&)>& before
     prepareToolkitEnvironment();
     SessionEnd::installHandlers();
     const std::string module = QString::fromLocal8Bit(argv0).section('/', -1).toStdString();
-    // Before the application object: under Qt's GTK theme, GTK talks to the buses while it is made.
+    // Before the application object: the toolkit reads the buses' addresses as it starts.
     avoidSilentBuses(module);
     const int code = runApplication(argv0, module, beforeRun);
     SessionEnd::cancelDeadline();

@@ -3,6 +3,7 @@
 #include "app/accessibility/accessible_menu_row.h"
 #include "app/bar/menu_bar.h"
 #include "app/bar/menu_bar_keys.h"
+#include "app/bar/wayland_popup_parents.h"
 #include "app/binding/all_rows_for_tools.h"
 #include "app/binding/image_column_options.h"
 #include "app/binding/menu_bar_sync.h"
@@ -99,6 +100,8 @@ TForm32::TForm32(FormContents contents)
     winId();
     shortcuts_ = new ShortcutFilter(*this, *mainMenu_);
     new MenuBarKeys(*this, *bar_);
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        new WaylandPopupParents(*this, *bar_);
 }
 
 TForm32::~TForm32()

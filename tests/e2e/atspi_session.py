@@ -27,6 +27,10 @@ BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 #   {"pid": N, "do": [[i, j, ...], "action name"]}  -> runs that action (null: the first one) of
 #                                                      the node at that path of child indices
 #                                                      below the menu bar
+#   {"pid": N, "points": [[path, x, y], ...]}       -> for each, what the node at `path` (child
+#                                                      indices below the menu bar; null: the
+#                                                      window) gives as its accessible at that
+#                                                      point of the screen
 WALKER = r'''
 import json, sys, time
 import pyatspi
@@ -84,19 +88,52 @@ while bar is None:
             sys.exit(0)
         time.sleep(0.2)
 
-if request["do"] is None:
-    print(json.dumps(node(bar, 0)))
-else:
-    path, name = request["do"]
+def below_bar(path):
     acc = bar
     for index in path:
         acc = acc.getChildAtIndex(index)
+    return acc
+
+if request.get("points") is not None:
+    window = bar
+    while window.parent is not None and window.parent.getRoleName() != "application":
+        window = window.parent
+    found = []
+    for path, x, y in request["points"]:
+        acc = window if path is None else below_bar(path)
+        hit = acc.queryComponent().getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+        found.append(None if hit is None else {"name": hit.name, "role": hit.getRoleName()})
+    print(json.dumps({"found": found}))
+elif request["do"] is None:
+    print(json.dumps(node(bar, 0)))
+else:
+    path, name = request["do"]
+    acc = below_bar(path)
     names, _ = actions(acc)
     index = 0 if name is None and names else names.index(name) if name in names else -1
     if index < 0:
         print(json.dumps({"error": "%r has no action %r (has %r)" % (acc.name, name, names)}))
     else:
         print(json.dumps({"done": bool(acc.queryAction().doAction(index))}))
+'''
+
+# Lists the desktop's applications: name, process id, toolkit and their children's names and
+# roles.
+APPLICATIONS = r'''
+import json
+import pyatspi
+
+desktop = pyatspi.Registry.getDesktop(0)
+found = []
+for i in range(desktop.childCount):
+    app = desktop.getChildAtIndex(i)
+    if app is None:
+        continue
+    children = [app.getChildAtIndex(j) for j in range(app.childCount)]
+    found.append({"name": app.name, "pid": app.get_process_id(), "toolkit": app.toolkitName,
+                  "children": [{"name": c.name, "role": c.getRoleName()}
+                               for c in children if c is not None]})
+print(json.dumps({"applications": found}))
 '''
 
 
@@ -185,10 +222,10 @@ class AtspiBuses:
                   "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
                   "string:IsEnabled", "variant:boolean:true"])
 
-    def _walker(self, request, timeout=WALK_TIMEOUT):
+    def _walker(self, request, timeout=WALK_TIMEOUT, script=WALKER):
         request = dict(request, timeout=timeout - 5.0)
         try:
-            result = subprocess.run([SYSTEM_PYTHON, "-c", WALKER, json.dumps(request)],
+            result = subprocess.run([SYSTEM_PYTHON, "-c", script, json.dumps(request)],
                                     env=self.env, capture_output=True, timeout=timeout)
         except subprocess.TimeoutExpired:
             raise AssertionError(f"the AT-SPI walker did not finish in {timeout:.0f} s") from None
@@ -206,6 +243,19 @@ class AtspiBuses:
         name, role, states, key (binding of action 0), actions and children, and with `extents`
         each node's place on the screen, [x, y, w, h]."""
         return self._walker({"pid": program.pid, "do": None, "extents": extents})
+
+    def applications(self):
+        """The applications on the desktop's AT-SPI bus now, as the registry lists them: dicts
+        of name, pid, toolkit and children (name and role of each)."""
+        return self._walker({}, script=APPLICATIONS)["applications"]
+
+    def accessible_at(self, program, points):
+        """For each (path, x, y) of `points`, what AT-SPI's getAccessibleAtPoint of the node at
+        `path` (child indices below the menu bar; None: the program's window) gives at that point
+        of the screen: a dict of name and role, or None for nothing."""
+        return self._walker({"pid": program.pid, "do": None,
+                             "points": [[path and list(path), x, y] for path, x, y in points]}
+                            )["found"]
 
     def do_action(self, program, path, name=None):
         """Runs the action `name` (None: the first) of the node at `path` (child indices below

@@ -24,7 +24,8 @@ from session import (COMMAND_TIMEOUT, START_TIMEOUT, STEP_TIMEOUT, STOP_GRACE, P
 from wayland_input import VirtualInput
 
 COMPOSITOR_USER = os.environ.get("BENCH_WAYLAND_USER", "nobody")
-# The layout in logical pixels: the output has scale times as many.
+# The layout in logical pixels unless a session is given another: the output has scale times as
+# many.
 LAYOUT = (1280, 1024)
 
 _SWAY_CONFIG = """\
@@ -43,8 +44,8 @@ def _as_compositor_user():
 
 
 class SwaySession(Session):
-    """One headless sway at output scale `scale`, with a virtual keyboard (layout `layout`) and
-    a virtual pointer."""
+    """One headless sway whose output is `size` logical pixels (width, height) at scale `scale`,
+    with a virtual keyboard (layout `layout`) and a virtual pointer."""
 
     NAME = "sway"
     PLATFORM = "wayland"
@@ -55,8 +56,9 @@ class SwaySession(Session):
                                 "request_close)",
     }
 
-    def __init__(self, scale=1, layout="us"):
+    def __init__(self, scale=1, layout="us", size=LAYOUT):
         self.scale = scale
+        self.size = tuple(size)
         self.tmp = tempfile.mkdtemp(prefix="bench-wl-")
         os.chmod(self.tmp, 0o755)
         self.compositor_dir = os.path.join(self.tmp, "compositor")
@@ -85,8 +87,8 @@ class SwaySession(Session):
     def _start_sway(self):
         config = os.path.join(self.compositor_dir, "config")
         with open(config, "w") as out:
-            out.write(_SWAY_CONFIG.format(width=LAYOUT[0] * self.scale,
-                                          height=LAYOUT[1] * self.scale, scale=self.scale))
+            out.write(_SWAY_CONFIG.format(width=self.size[0] * self.scale,
+                                          height=self.size[1] * self.scale, scale=self.scale))
         self.swaysock = os.path.join(self.compositor_dir, "sway.sock")
         if os.geteuid() == 0:
             user = pwd.getpwnam(COMPOSITOR_USER)
@@ -226,10 +228,10 @@ class SwaySession(Session):
         self.input.set_layout(layout)
 
     def move(self, x, y):
-        self.input.move(x, y, LAYOUT)
+        self.input.move(x, y, self.size)
 
     def click(self, x, y):
-        self.input.click(x, y, LAYOUT)
+        self.input.click(x, y, self.size)
 
     # Pixels: the output, or a logical rectangle of it, at device pixels.
 

@@ -3,6 +3,9 @@
 - A global menu: KDE Plasma, Unity and the appmenu plugins of XFCE, MATE and Budgie put a
   registrar (com.canonical.AppMenu.Registrar) on the session bus. The menu bar must stay in the
   window, drawn exactly as without one, and no window may be registered with the registrar.
+- One accessible application: under Qt's GTK theme (GNOME, XFCE) the GTK that the theme loads
+  must not put an AT-SPI application of its own beside Qt's, and the GTK theme's dark and
+  high-contrast looks must still reach the window.
 - A bus that accepts connections and never answers (a stopped or overloaded daemon): the session
   bus, or the accessibility bus named by AT_SPI_BUS_ADDRESS or by the display's root window. The
   window must show, its menu must work by keyboard and mouse, standard error must name the bus
@@ -106,6 +109,69 @@ class GlobalMenuTest(unittest.TestCase):
                 self.assertEqual(registered, [], "a window was registered with the registrar")
 
 
+# The desktops whose names make Qt take a platform theme of their own: GTK's for GNOME and XFCE,
+# KDE's for KDE; None: no desktop.
+DESKTOPS = {"GNOME": {}, "XFCE": {}, "KDE": {"KDE_SESSION_VERSION": "5"}, None: {}}
+
+
+def on_desktop(session, desktop):
+    if desktop is not None:
+        session.env.update(XDG_CURRENT_DESKTOP=desktop, **DESKTOPS[desktop])
+
+
+class OneApplicationTest(unittest.TestCase):
+    def test_one_application_with_the_window_on_every_desktop(self):
+        # A tool that takes the first application of the program's name (as dogtail does) must
+        # find the window there: one application per process, the frame under it.
+        for desktop in DESKTOPS:
+            for name in ("iconbench", "plainbench"):
+                with self.subTest(desktop=desktop, program=name):
+                    session = AtspiSession()
+                    self.addCleanup(session.close)
+                    # GTK's bridge starts unless this says 1: the test must leave it free to.
+                    self.assertNotEqual(session.env.get("NO_AT_BRIDGE"), "1")
+                    on_desktop(session, desktop)
+                    program = session.start(name)
+                    session.wait_window("^Form32$", program=program)
+                    # Qt's application has its frame once the window is shown and its bridge
+                    # up; GTK's, started with the application object, is listed before it.
+                    session.menu_tree(program)
+                    ours = [a for a in session.applications() if a["pid"] == program.pid]
+                    self.assertEqual([a["name"] for a in ours], [name], ours)
+                    self.assertIn({"name": "Form32", "role": "frame"}, ours[0]["children"], ours)
+                    session.close()
+
+    def test_the_gtk_theme_reaches_the_window(self):
+        # With GTK's bridge kept out the programs still read GTK's theme and setting. Qt gives
+        # both themes Fusion's light ground, #efefef.
+        cases = [  # desktop, program, the theme by variable or by GTK's settings file, ground
+            ("GNOME", "iconbench", {"GTK_THEME": "HighContrastInverse"}, None, (0, 0, 0)),
+            ("XFCE", "plainbench", {}, "gtk-theme-name=HighContrast", (255, 255, 255)),
+        ]
+        for desktop, name, variables, settings, ground in cases:
+            with self.subTest(desktop=desktop, program=name):
+                session = AtspiSession()
+                self.addCleanup(session.close)
+                on_desktop(session, desktop)
+                session.env.update(variables)
+                if settings:
+                    folder = os.path.join(session.env["XDG_CONFIG_HOME"], "gtk-3.0")
+                    os.makedirs(folder, exist_ok=True)
+                    with open(os.path.join(folder, "settings.ini"), "w") as f:
+                        f.write(f"[Settings]\n{settings}\n")
+                program = session.start(name)
+                window = session.wait_window("^Form32$", program=program)[0]
+                x, y, w, h = window_rect(session, window)
+                # The client area below the bar is the window's ground alone.
+                area = (x, y + h - DESIGN_CLIENT[1] // 2, w, DESIGN_CLIENT[1] // 2)
+                def drawn():
+                    return session.grab(area).pixel(w // 2, 10)
+                poll(lambda: drawn() == ground, STEP_TIMEOUT,
+                     f"the window's ground {ground} (drawn: {drawn()})")
+                self.assertEqual(len(session.applications()), 1)
+                session.close()
+
+
 def silent_session_bus(session, silent):
     session.env["DBUS_SESSION_BUS_ADDRESS"] = silent.address
 
@@ -121,6 +187,13 @@ def silent_accessibility_bus_by_display(session, silent):
                  silent.address])
 
 
+def silent_accessibility_bus_by_display_under_gtk_theme(session, silent):
+    # The GTK that Qt's GTK theme loads would ask the bus too, before the program reads the
+    # display's property, were its bridge not kept out.
+    on_desktop(session, "GNOME")
+    silent_accessibility_bus_by_display(session, silent)
+
+
 # (case, the session, how it is given the silent bus, the words that name it on standard error).
 # Qt looks for the bus that the display names only once it has a session bus.
 SILENT_BUSES = [
@@ -129,6 +202,8 @@ SILENT_BUSES = [
      "accessibility bus"),
     ("accessibility bus by the display", AtspiSession, silent_accessibility_bus_by_display,
      "accessibility bus"),
+    ("accessibility bus by the display, on GNOME", AtspiSession,
+     silent_accessibility_bus_by_display_under_gtk_theme, "accessibility bus"),
 ]
 
 

@@ -3,6 +3,11 @@
 - where the keyboard is: after F10 Project is drawn hot, after Right Cases instead, and Escape
   leaves no title drawn or reported selected, the bar not focused; the mouse over Codes makes it
   hot, and moving away takes that back;
+- what AT-SPI reports focused: a title only while the keyboard is on it with no menu open, not
+  under the mouse, not while its menu is open, not once the bar is left;
+- what is at a point: with the window moved away from the screen's origin, AT-SPI's accessible
+  at the centre of each title is that title, and at the centre of each row of an open menu that
+  row;
 - every title in the window: at 450 and 300 px the nine titles lie on two or more rows inside
   the window, by their pixels and by their AT-SPI extents, each showing, and a click on Help
   opens Help under its title;
@@ -10,6 +15,8 @@
   by the second, the client area keeping its 781x313;
 - a menu taller than the screen (800x480 at 144 DPI): Document is one column, and Up from its
   first row highlights "Word cloud..." in view;
+- a menu that fits on the screen but not under its title (1024x600, the title in the middle): cut
+  under its title, it scrolls, and Up from its first row highlights "Word cloud..." in view;
 - a window low and right on the screen: Project's menu opens above its title, Help's under it,
   moved in from the screen's right edge.
 
@@ -138,6 +145,101 @@ class MenuBarTest(unittest.TestCase):
                      f"no title drawn selected once the mouse left (drawn: "
                      f"{self.lit_titles(tree)})")
                 session.close()
+
+    def test_what_is_at_a_point_away_from_the_screens_origin(self):
+        # AT-SPI asks for the accessible at a point of the screen: with the window moved away
+        # from the origin, the centre of each title's extents gives that title, from the bar and
+        # from the window, and the centre of each row of an open menu gives that row.
+        for program_name in PROGRAMS:
+            with self.subTest(program=program_name):
+                self.start()
+                self.run_program(program_name)
+                session = self.session
+                session.move_window(self.window, 200, 150)
+                x, y, _, _ = self.window_rect()
+                self.assertGreaterEqual((x, y), (150, 100), "the window did not move")
+                tree = self.tree(lambda t: t["extents"][:2] == [x, y])
+                points, names = [], []
+                for title in tree["children"]:
+                    tx, ty, tw, th = title["extents"]
+                    centre = (tx + tw // 2, ty + th // 2)
+                    points += [([], *centre), (None, *centre)]
+                    names += [title["name"]] * 2
+                found = session.accessible_at(self.program, points)
+                self.assertEqual([f and f["name"] for f in found], names,
+                                 list(zip(points, found)))
+
+                session.key("F10", "Down")
+                tree = self.tree(lambda t: "expanded" in t["children"][0]["states"]
+                                 and t["children"][0]["children"][0]["extents"][2] > 0)
+                [menu] = tree["children"][0]["children"]
+                rows = [r for r in menu["children"] if r["role"] != "separator"]
+                self.assertGreater(len(rows), 10)
+                mx, my, _, _ = menu["extents"]
+                self.assertGreaterEqual((mx, my), (150, 100))
+                found = session.accessible_at(
+                    self.program, [([0, 0], r["extents"][0] + r["extents"][2] // 2,
+                                    r["extents"][1] + r["extents"][3] // 2) for r in rows])
+                self.assertEqual([f and f["name"] for f in found], [r["name"] for r in rows],
+                                 list(zip([r["extents"] for r in rows], found)))
+                session.key("Escape", "Escape")
+                session.close()
+
+    def test_a_title_is_focused_only_while_the_keyboard_is_on_it(self):
+        # What AT-SPI reports focused, titles and rows, after each step: a title only while the
+        # keyboard is on it with no menu open; not under the mouse, not while its menu is open
+        # (there a row of it has the keyboard, or, opened by a click, nothing), not once left.
+        # Each step is first seen done by what the focus rule does not decide, the title drawn
+        # selected and the menu open, each different from the step before.
+        def codes(tree):
+            x, y, w, h = self.titles(tree)["Codes"]["extents"]
+            return (x + w // 2, y + h // 2)
+
+        steps = [  # what is done, the title drawn selected and the one open then, focused
+            ("F10", lambda t: self.session.key("F10"), "Project", None, ["Project"]),
+            ("Right", lambda t: self.session.key("Right"), "Cases", None, ["Cases"]),
+            ("Down", lambda t: self.session.key("Down"), "Cases", "Cases", ["a row of Cases"]),
+            ("Escape in the menu", lambda t: self.session.key("Escape"), "Cases", None,
+             ["Cases"]),
+            ("Escape on the title", lambda t: self.session.key("Escape"), None, None, []),
+            ("the mouse over Codes", lambda t: self.session.move(*codes(t)), "Codes", None, []),
+            ("a click on Codes", lambda t: self.session.click(*codes(t)), "Codes", "Codes", []),
+            ("Escape in the clicked menu", lambda t: self.session.key("Escape"), "Codes", None,
+             ["Codes"]),
+            ("Escape under the mouse", lambda t: self.session.key("Escape"), None, None, []),
+        ]
+
+        def focused(tree):
+            found = []
+            for title in tree["children"]:
+                if "focused" in title["states"]:
+                    found.append(title["name"])
+                for menu in title["children"]:
+                    rows = [r["name"] for r in menu["children"] if "focused" in r["states"]]
+                    if rows:
+                        found.append(f"a row of {title['name']}" if len(rows) == 1 else
+                                     f"rows {rows} of {title['name']}")
+            return found
+
+        def open_titles(tree):
+            return [c["name"] for c in tree["children"] if "expanded" in c["states"]]
+
+        for program_name in PROGRAMS:
+            with self.subTest(program=program_name):
+                self.start()
+                self.run_program(program_name)
+                tree = self.tree(lambda t: True)
+                self.assertEqual((focused(tree), self.lit_titles(tree)), ([], []))
+                for what, do, drawn, shown, want in steps:
+                    do(tree)
+                    drawn, shown = [drawn] if drawn else [], [shown] if shown else []
+                    tree = self.tree(lambda t: open_titles(t) == shown)
+                    poll(lambda: self.lit_titles(tree) == drawn, STEP_TIMEOUT,
+                         f"{drawn} drawn selected after {what} (drawn: {self.lit_titles(tree)})")
+                    tree = wait_tree(self.session, self.program, lambda t: focused(t) == want,
+                                     timeout=STEP_TIMEOUT, extents=True)
+                    self.assertEqual(focused(tree), want, f"focused after {what}")
+                self.session.close()
 
     def test_every_title_in_a_narrow_window(self):
         for program_name in PROGRAMS:
@@ -272,6 +374,45 @@ class MenuBarTest(unittest.TestCase):
                     session.key("Escape", "Escape")
                     poll(lambda: not session.open_menus(self.program, self.window),
                          STEP_TIMEOUT, "the menu to close")
+                session.close()
+
+    def test_a_menu_cut_under_its_title_scrolls(self):
+        # Document fits on a 600 px high screen, but neither under nor above its title with the
+        # title in the middle: cut under it, where there is a little more room, it scrolls, and
+        # Up from its first row shows "Word cloud..." in view.
+        for program_name in PROGRAMS:
+            with self.subTest(program=program_name):
+                session = self.start(screen="1024x600")
+                self.run_program(program_name)
+                tree = self.tree(lambda t: True)
+                _, ty, _, th = self.titles(tree)["Document"]["extents"]
+                x, y, _, _ = self.window_rect()
+                session.move_window(self.window, x, y + (600 - th) // 2 - 1 - ty)
+                tree = self.tree(lambda t: self.titles(t)["Document"]["extents"][1]
+                                 == (600 - th) // 2 - 1)
+                session.key("F10", *["Right"] * 5, "Down")
+
+                def rows_of(t):
+                    [menu] = self.titles(t)["Document"]["children"]
+                    return {r["name"]: r for r in menu["children"]}
+                tree = self.tree(lambda t: "focused" in rows_of(t)["Cut"]["states"])
+                [menu] = session.open_menus(self.program, self.window)
+                menu_rect = session.window_rect(menu)
+                dx, dy, dw, dh = self.titles(tree)["Document"]["extents"]
+                self.assertEqual(menu_rect[:2], (dx, dy + dh))
+                self.assertEqual(menu_rect[1] + menu_rect[3], 600, menu_rect)
+                rows = rows_of(tree).values()
+                lowest = max(r["extents"][1] + r["extents"][3] for r in rows)
+                self.assertGreater(lowest, 600, "Document is not cut: the case needs a smaller "
+                                   "screen")
+
+                session.key("Up")
+                tree = self.tree(lambda t: "focused" in rows_of(t)["Word cloud..."]["states"])
+                row = rows_of(tree)["Word cloud..."]["extents"]
+                self.assertTrue(inside(row, menu_rect), (row, menu_rect))
+                poll(lambda: lit_share(session.grab(row), row, row[:2]) > 0.4, STEP_TIMEOUT,
+                     "Word cloud... drawn highlighted")
+                self.save(f"menu_bar_cut_menu_{program_name}.png", (0, 0, 1024, 600))
                 session.close()
 
 

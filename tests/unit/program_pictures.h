@@ -12,6 +12,7 @@
 #include <QMetaType>
 #include <QPoint>
 #include <QScreen>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -58,19 +59,20 @@ inline int ColourDistance(QRgb a, QRgb b)
            std::abs(qBlue(a) - qBlue(b));
 }
 
-// Where `picture` (alpha 0 or 255) appears exactly in `image`, within columns [left, right):
-// its transparent pixels showing `ground`, or anything when no ground is given.
+// The relative luminance of a colour (WCAG 2), from 0 (black) to 1 (white).
+inline double Luminance(QRgb c)
+{
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
 // The contrast a reader sees between two colours (WCAG 2), from 1 to 21.
 inline double ContrastRatio(QRgb a, QRgb b)
 {
-    const auto luminance = [](QRgb c) {
-        const auto linear = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-    };
-    const double la = luminance(a), lb = luminance(b);
+    const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
@@ -85,6 +87,41 @@ inline double BestContrast(const QImage& image, QRect area, QRgb ground)
     return best;
 }
 
+// The pixels of the text in `area` of `image`, most contrasting with `ground` first: those on the
+// side of the ground that `ink`, the text's colour, is on (lighter than the ground where the ink
+// is lighter). A pixel on the other side, an etched edge, is no part of the text. `area` must hold
+// the glyphs alone, no outline of the row.
+inline QList<QRgb> GlyphPixels(const QImage& image, QRect area, QRgb ground, QRgb ink)
+{
+    const double back = Luminance(ground);
+    const bool lighter = Luminance(ink) > back;
+    QList<QRgb> pixels;
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y) | 0xFF000000;
+            const double luminance = Luminance(pixel);
+            if (luminance != back && (luminance > back) == lighter)
+                pixels.push_back(pixel);
+        }
+    std::stable_sort(pixels.begin(), pixels.end(), [&](QRgb a, QRgb b) {
+        return ContrastRatio(a, ground) > ContrastRatio(b, ground);
+    });
+    return pixels;
+}
+
+// How well the text in `area` reads on `ground` as an eye takes it: the contrast of its
+// `rank`-th most contrasting pixel (GlyphPixels). Antialiasing draws thin glyphs lighter than
+// their colour, so the single best pixel overstates them; text on the wrong side of the ground,
+// or with fewer pixels than that, reads at 1:1.
+inline double GlyphContrast(const QImage& image, QRect area, QRgb ground, QRgb ink, int rank = 20)
+{
+    const QList<QRgb> pixels = GlyphPixels(image, area, ground, ink);
+    return pixels.size() < rank ? 1 : ContrastRatio(pixels[rank - 1], ground);
+}
+
+// Where `picture` (alpha 0 or 255) appears exactly in `image`, within columns [left, right):
+// its transparent pixels showing `ground`, or anything when no ground is given.
 inline QList<QPoint> FindPicture(const QImage& image, const QImage& picture,
                                  std::optional<QRgb> ground, int left = 0, int right = INT_MAX)
 {

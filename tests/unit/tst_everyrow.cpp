@@ -12,14 +12,16 @@
 //   its caption.
 // - Magenta, the transparent colour of two bitmaps, appears nowhere.
 // - A highlighted row lies on the highlight; a disabled one on a faint box of it, plainly apart
-//   from the plain row, its greyed caption reading at 3:1 or better on it.
+//   from the plain row, its greyed caption reading at 3:1 or better on it as drawn (GlyphContrast:
+//   the 20th most contrasting pixel of its glyphs, inside the box's outline), lighter than a
+//   dark box, and still in the greyed colour rather than the text's.
 //
 // Each row is checked as the definition has it, and rows that show a picture once more checked.
 // The suite runs at 96, 120 and 144 DPI (QT_FONT_DPI), and under GTK's dark theme
 // (tools/gtk_theme.py), where BENCH_EXPECT_DARK=1 makes every plain row's ground dark a check of
 // its own: without the theme Qt falls back to its light palette and nothing else would fail; and
 // under GTK's HighContrast and HighContrastInverse, where BENCH_EXPECT_CONTRAST=4.5 holds every
-// caption and shortcut text to 4.5:1.
+// caption and shortcut text to 4.5:1, measured the same way.
 // Every check is taken against the palette and the row's ground, never against light colours.
 // BENCH_PICTURES_DUMP=DIR keeps every grab.
 #include "app/binding/menu_bar_sync.h"
@@ -49,6 +51,10 @@ namespace {
 // fainter, but still seen.
 constexpr int kStandsOut = 150;
 constexpr int kSeen = 48;
+// A greyed caption on a faint highlight reads at its ratio with this to spare, as drawn: the style
+// aims above the ratio, since antialiasing draws thin glyphs lighter than their colour, and a
+// caption that only just reaches it here reads below it in a thinner font.
+constexpr double kSpareContrast = 1.05;
 
 // Nearer black than a third of the way to white.
 bool isDark(QRgb colour)
@@ -424,9 +430,20 @@ void TestEveryRow::everyRow()
         const QString caption = QString::fromStdString(menu::ShownCaption(record.Caption()));
         const int captionEnd = column + 3 + metrics.horizontalAdvance(caption) + 4;
         QVERIFY2(inkIn(row, column, captionEnd, ground, kSeen) > 0, where("no caption"));
+        // The text's glyphs in columns [left, right): inside the one-pixel outline of a faint
+        // highlight, which would otherwise read in the text's place.
+        const auto glyphs = [&](int left, int right) {
+            return QRect(left, 1, right - left, row.height() - 2) &
+                   QRect(leftEnd + 1, 0, rightEnd - leftEnd - 2, row.height());
+        };
+        // The colour the text is in, or a fainter form of: a greyed caption's is the text's.
+        const QRgb inkColour =
+            palette
+                .color(QPalette::Active,
+                       highlighted && record.Enabled() ? QPalette::HighlightedText : QPalette::Text)
+                .rgb();
         if (const double wanted = contrastExpected(); wanted > 0) {
-            const double reads =
-                BestContrast(row, QRect(column, 0, captionEnd - column, row.height()), ground);
+            const double reads = GlyphContrast(row, glyphs(column, captionEnd), ground, inkColour);
             QVERIFY2(reads >= wanted,
                      where(QString("the caption reads at %1:1").arg(reads, 0, 'f', 2)));
         }
@@ -439,16 +456,31 @@ void TestEveryRow::everyRow()
         };
         const auto textRole = highlighted ? QPalette::HighlightedText : QPalette::Text;
         const QRgb text = palette.color(QPalette::Active, textRole).rgb();
+        const QRgb greyed = palette.color(QPalette::Disabled, QPalette::Text).rgb();
         if (record.Enabled()) {
             QVERIFY2(inColour(text), where("the caption is not in the text colour"));
         } else if (highlighted) {
-            // Greyed, not the text's colour, and readable on the faint highlight.
-            const double reads =
-                BestContrast(row, QRect(column, 0, captionEnd - column, row.height()), ground);
-            QVERIFY2(!inColour(text) && reads >= 3.0,
-                     where(QString("the greyed caption reads at %1:1").arg(reads, 0, 'f', 2)));
+            // Greyed, not the highlighted text's colour, and readable on the faint highlight as an
+            // eye takes it: its glyphs, on the side of the box the text colour is on (a dark
+            // palette's greyed caption lighter than its box), at the ratio of greyed entries, 3:1
+            // (4.5:1 under a high-contrast theme, as every caption there), with kSpareContrast.
+            QVERIFY2(!inColour(text), where("the greyed caption in the highlighted text's colour"));
+            const double wanted = std::max(3.0, contrastExpected()) * kSpareContrast;
+            const double reads = GlyphContrast(row, glyphs(column, captionEnd), ground, inkColour);
+            QVERIFY2(reads >= wanted,
+                     where(QString("the greyed caption reads at %1:1 on the %2 "
+                                   "side of its box, not %3:1")
+                               .arg(reads, 0, 'f', 2)
+                               .arg(Luminance(inkColour) > Luminance(ground) ? "light" : "dark")
+                               .arg(wanted, 0, 'f', 2)));
+            // Still greyed beside an enabled row: where a glyph covers a pixel whole (its most
+            // contrasting pixel) it is nearer the palette's greyed colour than the text colour.
+            const QRgb core =
+                GlyphPixels(row, glyphs(column, captionEnd), ground, inkColour).value(0);
+            QVERIFY2(ColourDistance(core, greyed) < ColourDistance(core, inkColour),
+                     where(QString("the greyed caption is %1, nearer the text's %2 than %3")
+                               .arg(pixelText(core), pixelText(inkColour), pixelText(greyed))));
         } else {
-            const QRgb greyed = palette.color(QPalette::Disabled, QPalette::Text).rgb();
             QVERIFY2(inColour(greyed) && !inColour(text) &&
                          !inColour(palette.color(QPalette::Active, QPalette::Text).rgb()),
                      where("the caption of a disabled record is not greyed"));
@@ -466,8 +498,8 @@ void TestEveryRow::everyRow()
             const int ink = inkIn(row, captionEnd, rightEnd, ground, kSeen);
             QVERIFY2(ink > 0, where("no shortcut text"));
             if (const double wanted = contrastExpected(); wanted > 0) {
-                const double reads = BestContrast(
-                    row, QRect(captionEnd, 0, rightEnd - captionEnd, row.height()), ground);
+                const double reads =
+                    GlyphContrast(row, glyphs(captionEnd, rightEnd), ground, inkColour);
                 QVERIFY2(reads >= wanted,
                          where(QString("the shortcut text reads at %1:1").arg(reads, 0, 'f', 2)));
             }

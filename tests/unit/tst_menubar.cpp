@@ -94,6 +94,7 @@ private slots:
     void keys();
     void theMouse();
     void aResizeThatMovesTheOpenTitleClosesItsMenu();
+    void aMenuCutShorterThanTheScreenScrolls();
     void placement_data();
     void placement();
 
@@ -397,6 +398,46 @@ void TestMenuBar::aResizeThatMovesTheOpenTitleClosesItsMenu()
     QTRY_VERIFY(!menuOf("Help1")->isVisible());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(bar->activeAction(), nullptr);
+}
+
+// Qt's menus scroll where Qt cuts them, when they are taller than the whole screen; a menu that
+// fits on the screen but not under its title is cut there by its placement, and must scroll too:
+// Up from its first row goes round to its last, in view.
+void TestMenuBar::aMenuCutShorterThanTheScreenScrolls()
+{
+    // Document, the longest menu, with its title just under the screen's middle: it is cut
+    // under its title, where there is more room than above.
+    const Keys toDocument{Qt::Key_F10,   Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                          Qt::Key_Right, Qt::Key_Right, Qt::Key_Down};
+    QMenu* document = menuOf("EditMenu");
+    press(toDocument);
+    QTRY_VERIFY(document->isVisible());
+    const int natural = document->sizeHint().height();
+    press({Qt::Key_Escape, Qt::Key_Escape});
+    const QRect screen = form_->screen()->availableGeometry();
+    app::MenuBar* bar = form_->menuBar();
+    const QRect title = bar->actionGeometry(actionOf("EditMenu"));
+    const int below = screen.height() / 2 - 1;
+    QVERIFY2(natural > below && natural < screen.height(),
+             qPrintable(QString("%1 in %2").arg(natural).arg(screen.height())));
+    form_->move(form_->pos() +
+                QPoint(0, screen.bottom() - below - bar->mapToGlobal(title.bottomLeft()).y()));
+    QTRY_COMPARE(bar->mapToGlobal(title.bottomLeft()).y(), screen.bottom() - below);
+
+    press(toDocument);
+    QTRY_VERIFY(document->isVisible());
+    const QRect shown = document->geometry();
+    QCOMPARE(shown.top(), bar->mapToGlobal(title.bottomLeft()).y() + 1);
+    QCOMPARE(shown.bottom(), screen.bottom());
+    QCOMPARE(nameOf(document->activeAction()), QString("CutCmd"));
+    press({Qt::Key_Up});
+    QCOMPARE(nameOf(document->activeAction()), QString("Wordclould2"));
+    QVERIFY2(document->rect().contains(document->actionGeometry(document->activeAction())),
+             "the last row is out of view");
+    press({Qt::Key_Down});
+    QCOMPARE(nameOf(document->activeAction()), QString("CutCmd"));
+    QVERIFY2(document->rect().contains(document->actionGeometry(document->activeAction())),
+             "the first row is out of view");
 }
 
 void TestMenuBar::placement_data()
