@@ -1,5 +1,6 @@
 // Micro-benchmarks of the menu model on the real window definition: reading it, building the
-// records, line reduction, the shortcut rule and the choosing rule. The definition and the files
+// records, line reduction, the shortcut rule, the choosing rule and the reading of every menu (the
+// answer key's, without its pictures and JSON). The definition and the files
 // it names are read from disk once; every benchmark works on them in memory, as the programs do
 // with their resources. Each benchmark first checks that the model is in the state it is meant to
 // measure, so that a changed definition cannot leave it timing nothing.
@@ -7,6 +8,7 @@
 #include "menu/line_reduction.h"
 #include "menu/main_menu.h"
 #include "menu/menu_loader.h"
+#include "menu/menu_reading.h"
 #include "menu/shortcut_text.h"
 
 #include <benchmark/benchmark.h>
@@ -359,6 +361,26 @@ void choose(benchmark::State& state, ChooseCase which)
     state.SetLabel(label);
 }
 
+// Every menu read as a tool's walk opens it, the before-opening rule included: 37 menus of the
+// definition, after a first walk has hidden what line reduction hides.
+void readEveryMenu(benchmark::State& state)
+{
+    auto mainMenu = fixture().build();
+    std::size_t rows = 0;
+    for (const menu::MenuReading& reading : menu::ReadEveryMenu(*mainMenu))
+        rows += reading.rows.size();
+    if (rows == 0) {
+        fail(state, "no menu read");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<menu::MenuReading> readings = menu::ReadEveryMenu(*mainMenu);
+        benchmark::DoNotOptimize(readings.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(rows));
+    state.SetLabel(std::to_string(rows) + " rows");
+}
+
 // The codes the definition carries, in table order, each once.
 std::vector<menu::TShortCut> definitionShortCuts()
 {
@@ -414,6 +436,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Choose/plain", choose, ChooseCase::Plain);
     benchmark::RegisterBenchmark("Choose/check", choose, ChooseCase::Check);
     benchmark::RegisterBenchmark("Choose/radio", choose, ChooseCase::Radio);
+    benchmark::RegisterBenchmark("ReadEveryMenu", readEveryMenu);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -2,6 +2,9 @@
 
 #include "menu/virtual_keys.h"
 
+#include <array>
+#include <utility>
+
 namespace menu {
 
 std::string KeyText(std::uint8_t virtualKey)
@@ -23,6 +26,44 @@ std::string ShortCutToText(TShortCut shortCut)
     if (shortCut & scAlt)
         text += "Alt+";
     return text + key;
+}
+
+static bool SameText(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+std::optional<TShortCut> ShortCutFromText(std::string_view text)
+{
+    static constexpr std::array<std::pair<std::string_view, TShortCut>, 3> kModifiers{
+        {{"Shift+", scShift}, {"Ctrl+", scCtrl}, {"Alt+", scAlt}}};
+    TShortCut modifiers = 0;
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& [prefix, bit] : kModifiers)
+            if (text.size() > prefix.size() && SameText(text.substr(0, prefix.size()), prefix)) {
+                if (modifiers & bit)
+                    return std::nullopt;
+                modifiers |= bit;
+                text.remove_prefix(prefix.size());
+                more = true;
+            }
+    }
+    for (int code = 1; code <= 0xFF; ++code)
+        if (const auto key = VirtualKeyOf(static_cast<std::uint8_t>(code));
+            key && SameText(key->text, text))
+            return static_cast<TShortCut>(modifiers | code);
+    for (int code = 1; code <= 0xFF; ++code)
+        if (const auto key = VirtualKeyOf(static_cast<std::uint8_t>(code));
+            key && SameText(key->toolkitName, text))
+            return static_cast<TShortCut>(modifiers | code);
+    return std::nullopt;
 }
 
 } // namespace menu

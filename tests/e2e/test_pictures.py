@@ -127,10 +127,17 @@ class MenuRow:
 
 
 def read_rows(picture, record):
-    """The rows of a shown menu, found on its picture and named after the definition: a band of
-    ink rows in the caption area is a caption, a band at most 3 pixels high that runs across
-    most of the width is a separator. Fails when the bands do not follow the definition's
-    sequence of entries and separators."""
+    """The rows of a shown menu, found on its picture and named after the definition (see
+    read_rows_as)."""
+    return read_rows_as(picture, record.name,
+                        [(child.name, child.is_line) for child in shown_children(record)])
+
+
+def read_rows_as(picture, menu_name, expected):
+    """The rows of a shown menu, found on its picture and named after `expected`, its rows' names
+    and whether each is a separator, in order: a band of ink rows in the caption area is a
+    caption, a band at most 3 pixels high that runs across most of the width is a separator.
+    Fails when the bands do not follow that sequence of entries and separators."""
     background = luminance(picture.background())
     x0, x1 = CAPTION_FROM, picture.width - 3
     kinds = []
@@ -157,17 +164,16 @@ def read_rows(picture, record):
         else:
             texts.append((t, b))
     found = sorted([(t, b, True) for t, b in lines] + [(t, b, False) for t, b in texts])
-    expected = shown_children(record)
-    if [sep for _, _, sep in found] != [child.is_line for child in expected]:
+    if [sep for _, _, sep in found] != [line for _, line in expected]:
         raise AssertionError(
-            f"the bands of ink on the picture of {record.name} do not follow its rows: found "
+            f"the bands of ink on the picture of {menu_name} do not follow its rows: found "
             f"{''.join('-' if s else 'x' for _, _, s in found)}, expected "
-            f"{''.join('-' if c.is_line else 'x' for c in expected)}")
+            f"{''.join('-' if line else 'x' for _, line in expected)}")
     rows = []
-    for i, ((t, b, sep), child) in enumerate(zip(found, expected)):
+    for i, ((t, b, sep), (name, _)) in enumerate(zip(found, expected)):
         top = 1 if i == 0 else (found[i - 1][1] + t) // 2
         bottom = picture.height - 1 if i == len(found) - 1 else (b + found[i + 1][0]) // 2
-        rows.append(MenuRow(child.name, sep, top, bottom, (t, b)))
+        rows.append(MenuRow(name, sep, top, bottom, (t, b)))
     return {row.name: row for row in rows}
 
 

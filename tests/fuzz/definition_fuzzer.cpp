@@ -10,6 +10,8 @@
 #include "menu/main_menu.h"
 #include "menu/menu_item.h"
 #include "menu/menu_loader.h"
+#include "menu/menu_reading.h"
+#include "menu/shown_caption.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -99,6 +101,33 @@ void exercise(TMainMenu& menu)
             shown += row.caption.size() + row.shortCut.value_or("").size();
         }
     });
+    // The answer key's walk, and a choice along each path it read: a path whose captions are
+    // unique in their menus, not empty and free of "/" leads back to its menu.
+    const std::vector<MenuReading> readings = ReadEveryMenu(menu);
+    if (readings.empty() || !readings[0].path.empty() ||
+        readings[0].rows.size() != menu.ShownRows(menu.Items()).size())
+        broken("the walk did not read the bar first");
+    const auto plainPath = [&menu](const TMenuItem* owner) {
+        for (; owner != &menu.Items(); owner = owner->Parent()) {
+            const std::string caption = ShownCaption(owner->Caption());
+            int same = 0;
+            for (const ShownRow& row : menu.ShownRows(*owner->Parent()))
+                same += row.kind != RowKind::Separator && ShownCaption(row.caption) == caption;
+            if (same != 1 || caption.empty() || caption.find('/') != std::string::npos)
+                return false;
+        }
+        return true;
+    };
+    for (const MenuReading& reading : readings) {
+        std::string path;
+        for (const std::string& caption : reading.path)
+            path += (path.empty() ? "" : "/") + caption;
+        const bool plain = plainPath(reading.owner);
+        const ShownPathChoice choice = ChooseByShownPath(menu, path);
+        if (!reading.path.empty() && plain && !choice.missing.empty())
+            broken("a path the walk read that a choice does not find");
+        shown += choice.captions.size();
+    }
     for (const TShortCut code : {TShortCut(16467), TShortCut(scCtrl | 'O'), TShortCut(114),
                                  TShortCut(scShift | scCtrl | 'Z'), TShortCut(0xFFFF)}) {
         if (menu.HandleShortCut(code) != (menu.FindItemByShortCut(code) != nullptr))

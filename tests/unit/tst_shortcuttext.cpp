@@ -1,6 +1,7 @@
 // The text of a shortcut code: the fixed key texts, digits, letters and function keys, the
-// keyboard's names for other keys, and the modifiers in their order; and the other names the
-// table of keys gives the same keys (accelerator names for assistive technology).
+// keyboard's names for other keys, and the modifiers in their order; the code a text stands for,
+// read back; and the other names the table of keys gives the same keys (accelerator names for
+// assistive technology).
 #include "menu/shortcut_text.h"
 #include "menu/virtual_keys.h"
 
@@ -14,6 +15,9 @@ class TestShortCutText : public QObject {
 private slots:
     void text_data();
     void text();
+    void textReadBack_data();
+    void textReadBack();
+    void everyTextReadsBack();
     void acceleratorNames_data();
     void acceleratorNames();
 };
@@ -71,6 +75,49 @@ void TestShortCutText::text()
     QFETCH(int, code);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(ShortCutToText(static_cast<TShortCut>(code))), text);
+}
+
+void TestShortCutText::textReadBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code"); // 0: no code
+
+    QTest::newRow("Ctrl+S") << "Ctrl+S" << 16467;
+    QTest::newRow("all modifiers") << "Shift+Ctrl+Alt+A" << (0xE000 | 'A');
+    QTest::newRow("modifiers in another order") << "Alt+Shift+F3" << (0xA000 | 114);
+    QTest::newRow("letter case ignored") << "ctrl+ins" << 16429;
+    QTest::newRow("a digit is the main key's") << "Ctrl+5" << (0x4000 | '5');
+    QTest::newRow("the keypad's by its name in Qt's syntax") << "Ctrl+Num+5" << (0x4000 | 101);
+    QTest::newRow("a key whose text holds a plus") << "Num++" << 107;
+    QTest::newRow("a key named Alt is no modifier") << "Ctrl+Alt" << (0x4000 | 18);
+    QTest::newRow("a modifier twice") << "Ctrl+Ctrl+S" << 0;
+    QTest::newRow("a modifier alone") << "Ctrl+" << 0;
+    QTest::newRow("no such key") << "Ctrl+Nope" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestShortCutText::textReadBack()
+{
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    const std::optional<TShortCut> read = ShortCutFromText(text.toStdString());
+    QCOMPARE(read.value_or(0), code);
+}
+
+void TestShortCutText::everyTextReadsBack()
+{
+    // Every code with a text, but for the keys that share a text with another (the keypad's
+    // digits, the second Enter), reads back as itself.
+    int codes = 0;
+    for (int code = 1; code <= 0xFFFF; ++code) {
+        const std::string text = ShortCutToText(static_cast<TShortCut>(code));
+        const int key = code & 0xFF;
+        if (text.empty() || (key >= 96 && key <= 105) || (code & 0x1F00))
+            continue;
+        QCOMPARE(int(ShortCutFromText(text).value_or(0)), code);
+        ++codes;
+    }
+    QVERIFY(codes > 8 * 100);
 }
 
 void TestShortCutText::acceleratorNames_data()
