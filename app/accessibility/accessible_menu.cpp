@@ -57,13 +57,4 @@ QString AccessibleMenu::text(QAccessible::Text t) const
     return text.isEmpty() && t == QAccessible::Name ? menu()->windowTitle() : text;
 }
 
-void notifySubmenuShown(QMenu& menu)
-{
-    QAccessible::State changed;
-    changed.expanded = true;
-    changed.collapsed = true;
-    QAccessibleStateChangeEvent event(menu.menuAction(), changed);
-    QAccessible::updateAccessibility(&event);
-}
-
 } // namespace app

@@ -25,8 +25,4 @@ private:
     QMenu* menu() const;
 };
 
-// Tells assistive technology that the entry of `menu` has been expanded or collapsed: its menu has
-// just been shown or hidden.
-void notifySubmenuShown(QMenu& menu);
-
 } // namespace app

@@ -120,7 +120,7 @@ private:
     void press(const Keys& keys);
     QPoint centreOf(const QString& title)
     {
-        return form_->menuBar()->actionGeometry(actionOf(title)).center();
+        return form_->bar()->actionGeometry(actionOf(title)).center();
     }
     void makeForm();
 
@@ -196,7 +196,7 @@ void TestMenuBar::titlesWrapInOrder()
 {
     QFETCH(int, width);
     QFETCH(int, rows);
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     const int height = form_->height();
     form_->resize(width, height);
     QTRY_COMPARE(bar->width(), width);
@@ -231,7 +231,7 @@ void TestMenuBar::titlesWrapInOrder()
 // window grows by the second row and the client area keeps its designed size.
 void TestMenuBar::aLargerMenuFontMakesATallerWindow()
 {
-    const int oneRow = form_->menuBar()->height();
+    const int oneRow = form_->bar()->height();
     form_.reset();
     const QFont before = QApplication::font("QMenuBar");
     QFont large(QStringLiteral("DejaVu Sans Mono"));
@@ -239,7 +239,7 @@ void TestMenuBar::aLargerMenuFontMakesATallerWindow()
     QApplication::setFont(large, "QMenuBar");
     makeForm();
     QApplication::setFont(before, "QMenuBar");
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     QCOMPARE(bar->font().pointSize(), 14);
     QVERIFY2(bar->height() > oneRow * 3 / 2, qPrintable(QString::number(bar->height())));
     QCOMPARE(form_->clientArea()->size(), QSize(781, 313));
@@ -321,7 +321,7 @@ void TestMenuBar::keys()
     press(keys);
     if (listener)
         QVERIFY(listening->held >= 2 * keys.size()); // every key went through it
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     QCOMPARE(nameOf(bar->activeAction()), title);
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QCOMPARE(popup ? QString::fromStdString(form_->sync().ownerOf(popup)->Name()) : QString(),
@@ -344,7 +344,7 @@ void TestMenuBar::keys()
 void TestMenuBar::theMouse()
 {
     form_->resize(300, form_->height());
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     QTRY_COMPARE(bar->width(), 300);
     QTest::mouseMove(bar, centreOf("CodeMenu"));
     QCOMPARE(nameOf(bar->activeAction()), QString("CodeMenu"));
@@ -387,7 +387,7 @@ void TestMenuBar::theMouse()
 // instead of hanging where the title was.
 void TestMenuBar::aResizeThatMovesTheOpenTitleClosesItsMenu()
 {
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, centreOf("Help1"));
     QTRY_VERIFY(menuOf("Help1")->isVisible());
     form_->resize(form_->width() + 40, form_->height()); // Help stays where it was
@@ -415,7 +415,7 @@ void TestMenuBar::aMenuCutShorterThanTheScreenScrolls()
     const int natural = document->sizeHint().height();
     press({Qt::Key_Escape, Qt::Key_Escape});
     const QRect screen = form_->screen()->availableGeometry();
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     const QRect title = bar->actionGeometry(actionOf("EditMenu"));
     const int below = screen.height() / 2 - 1;
     QVERIFY2(natural > below && natural < screen.height(),
@@ -538,7 +538,7 @@ void TestMenuBar::whatAssistiveTechnologyIsTold()
     gFocusEvents.clear();
     QAccessible::installUpdateHandler(recordFocus);
     auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     press(keys);
     QAccessibleInterface* barInterface = QAccessible::queryAccessibleInterface(bar);
     QStringList focused;
@@ -574,7 +574,7 @@ void TestMenuBar::titlesUnderAPointAndUnderTheMouse()
 {
     form_->move(230, 170);
     QTRY_COMPARE(form_->pos(), QPoint(230, 170));
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     QAccessibleInterface* barInterface = QAccessible::queryAccessibleInterface(bar);
     for (const QString& name : kTitles) {
         const QPoint onScreen = bar->mapToGlobal(centreOf(name));
@@ -620,7 +620,7 @@ void TestMenuBar::selectedTitleIsDrawnHot()
     QApplication::setPalette(app::paletteOf(look, before));
     QCoreApplication::processEvents();
     auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     const QColor ground = bar->palette().color(QPalette::Window);
     const bool dark = look == app::Look::Dark || look == app::Look::HighContrastInverse;
     QCOMPARE(ground.lightness() < 128, dark);
