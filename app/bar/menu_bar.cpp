@@ -82,9 +82,9 @@ std::vector<QRect> MenuBar::layOut(int width, int* height) const
     std::vector<QSize> sizes;
     for (const QAction* title : actions())
         sizes.push_back(title->isVisible() && !title->isSeparator() ? titleSize(title) : QSize());
-    TitleRows rows = layOutTitles(sizes, width,
-                                  {m.frame + m.hmargin + m.spacing, m.frame + m.vmargin,
-                                   m.frame + m.hmargin, m.spacing});
+    TitleRows rows = layOutTitles(
+        sizes, width,
+        {m.frame + m.hmargin + m.spacing, m.frame + m.vmargin, m.frame + m.hmargin, m.spacing});
     if (height)
         *height = barHeight(rows.height);
     return std::move(rows.rects);

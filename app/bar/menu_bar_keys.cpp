@@ -29,8 +29,8 @@ bool MenuBarKeys::eventFilter(QObject*, QEvent* event)
         altAlone_ = false;
         // A click elsewhere in the window takes the keyboard from the bar, as a click on its
         // titles takes it to their menus.
-        const QPoint at = window_.mapToGlobal(
-            static_cast<const QMouseEvent*>(event)->position().toPoint());
+        const QPoint at =
+            window_.mapToGlobal(static_cast<const QMouseEvent*>(event)->position().toPoint());
         if (bar_.isKeyboardMode() && !QApplication::activePopupWidget() &&
             !bar_.rect().contains(bar_.mapFromGlobal(at)))
             bar_.leave();

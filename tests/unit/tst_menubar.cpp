@@ -3,6 +3,7 @@
 // person sees of the selected title.
 #include "app/bar/menu_bar.h"
 #include "app/bar/menu_placement.h"
+#include "app/bar/title_layout.h"
 #include "app/binding/menu_bar_sync.h"
 #include "app/shell/application.h"
 #include "app/shell/desktop_look.h"
@@ -88,6 +89,9 @@ private slots:
 
     void titlesWrapInOrder_data();
     void titlesWrapInOrder();
+    void titleLayout_data();
+    void titleLayout();
+    void onlyTheLastRowHasTheBarsLowerEdge();
     void aLargerMenuFontMakesATallerWindow();
 
     void keys_data();
@@ -225,6 +229,68 @@ void TestMenuBar::titlesWrapInOrder()
     QCOMPARE(bar->height(), tops.size() * previous.height());
     QCOMPARE(form_->clientArea()->geometry().top(), bar->geometry().bottom() + 1);
     QCOMPARE(form_->clientArea()->height(), height - bar->height());
+}
+
+using Rects = std::vector<QRect>;
+Q_DECLARE_METATYPE(Rects)
+
+void TestMenuBar::titleLayout_data()
+{
+    QTest::addColumn<std::vector<QSize>>("sizes");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Rects>("rects");
+    QTest::addColumn<int>("height");
+
+    // Margins 2 left, 1 top, 3 right, 4 between two titles.
+    const QSize a(30, 10), b(40, 12), hidden;
+    QTest::newRow("one row") << std::vector{a, b} << 100 << Rects{{2, 1, 30, 12}, {36, 1, 40, 12}}
+                             << 12;
+    QTest::newRow("the second title on the next row")
+        << std::vector{a, b} << 70 << Rects{{2, 1, 30, 12}, {2, 13, 40, 12}} << 24;
+    QTest::newRow("a title just fitting the room")
+        << std::vector{a, b} << 2 + 30 + 4 + 40 + 3 << Rects{{2, 1, 30, 12}, {36, 1, 40, 12}} << 12;
+    QTest::newRow("a hidden title takes no room")
+        << std::vector{a, hidden, b} << 100 << Rects{{2, 1, 30, 12}, {}, {36, 1, 40, 12}} << 12;
+    QTest::newRow("wider than the bar: a row of its own, not cut")
+        << std::vector{a, QSize(200, 10), b} << 100
+        << Rects{{2, 1, 30, 12}, {2, 13, 200, 12}, {2, 25, 40, 12}} << 36;
+    QTest::newRow("no title shown") << std::vector{hidden} << 100 << Rects{{}} << 0;
+}
+
+// The titles' places as a flow layout gives them: in order, as many on a row as fit.
+void TestMenuBar::titleLayout()
+{
+    QFETCH(std::vector<QSize>, sizes);
+    QFETCH(int, width);
+    QFETCH(Rects, rects);
+    QFETCH(int, height);
+    const app::TitleRows rows = app::layOutTitles(sizes, width, {2, 1, 3, 4});
+    QCOMPARE(rows.rects, rects);
+    QCOMPARE(rows.height, height);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (!rects[i].isEmpty())
+            QCOMPARE(app::titleIndexAt(rows.rects, rects[i].center()), int(i));
+    QCOMPARE(app::titleIndexAt(rows.rects, QPoint(width + 5, 0)), -1);
+}
+
+// On two rows the bar's lower edge, which the style draws under each title, is drawn under the
+// last row only: a title of the first row has no line between it and the title below it.
+void TestMenuBar::onlyTheLastRowHasTheBarsLowerEdge()
+{
+    form_->resize(300, form_->height());
+    app::MenuBar* bar = form_->bar();
+    QTRY_COMPARE(bar->width(), 300);
+    const QImage shot = bar->grab().toImage();
+    const QColor ground = bar->palette().color(QPalette::Window);
+    const int lastTop = bar->actionGeometry(actionOf("Help1")).top();
+    for (const QString& name : kTitles) {
+        const QRect place = bar->actionGeometry(actionOf(name));
+        const QColor bottom = commonest(shot, QRect(place.bottomLeft(), place.bottomRight()));
+        if (place.top() < lastTop)
+            QVERIFY2(bottom == ground, qPrintable(name + " has a line under it: " + bottom.name()));
+        else
+            QVERIFY2(bottom != ground, qPrintable(name + " on the last row has no lower edge"));
+    }
 }
 
 // The desktop's menu font, larger than the bar has room for on one row at the designed width: the
