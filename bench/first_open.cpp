@@ -240,7 +240,7 @@ struct Target {
 std::vector<Target> targets(app::TForm32& form)
 {
     std::vector<Target> found;
-    app::MenuBar* bar = form.menuBar();
+    app::MenuBar* bar = form.bar();
     for (QAction* action : bar->actions())
         if (action->menu() && withoutMarks(action->text()) == QLatin1String("Document")) {
             const QRect title = bar->actionGeometry(action);
@@ -357,7 +357,7 @@ int main(int argc, char** argv)
         const std::vector<Target> menus = targets(form);
         std::vector<QMenu*> qtMenus;
         for (const Target& target : menus)
-            qtMenus.push_back(qtMenu(copies[target.name], form.menuBar()));
+            qtMenus.push_back(qtMenu(copies[target.name], form.bar()));
         // Which drawing goes first alternates, so that neither always finds the other's leftovers.
         for (int pass = 0; pass < 2; ++pass) {
             const bool ownerDrawn = (pass == 0) == (round % 2 == 0);

@@ -2,41 +2,15 @@
 
 #include "app/bar/menu_bar.h"
 
-#include <QAction>
-
 namespace app {
 
-AccessibleMenuBar::AccessibleMenuBar(MenuBar* bar) : QAccessibleWidget(bar, QAccessible::MenuBar) {}
-
-MenuBar* AccessibleMenuBar::bar() const
+AccessibleMenuBar::AccessibleMenuBar(MenuBar* bar) : AccessibleActionList(bar, QAccessible::MenuBar)
 {
-    return static_cast<MenuBar*>(widget());
 }
 
-int AccessibleMenuBar::childCount() const
+QAction* AccessibleMenuBar::actionAt(QPoint global) const
 {
-    return static_cast<int>(bar()->actions().size());
-}
-
-QAccessibleInterface* AccessibleMenuBar::child(int index) const
-{
-    const QList<QAction*> titles = bar()->actions();
-    return index >= 0 && index < titles.size()
-               ? QAccessible::queryAccessibleInterface(titles[index])
-               : nullptr;
-}
-
-int AccessibleMenuBar::indexOfChild(const QAccessibleInterface* child) const
-{
-    const auto* title = child ? qobject_cast<QAction*>(child->object()) : nullptr;
-    return title ? static_cast<int>(bar()->actions().indexOf(const_cast<QAction*>(title))) : -1;
-}
-
-QAccessibleInterface* AccessibleMenuBar::childAt(int x, int y) const
-{
-    const QPoint point = bar()->mapFromGlobal(QPoint(x, y));
-    QAction* title = bar()->actionAt(point);
-    return title ? QAccessible::queryAccessibleInterface(title) : nullptr;
+    return static_cast<const MenuBar*>(widget())->titleAt(global);
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/accessibility/accessible_menu_row.h"
 
+#include "app/accessibility/accessible_action_list.h"
 #include "app/accessibility/accessible_menu.h"
 #include "app/accessibility/accessible_menu_bar.h"
 #include "app/bar/menu_bar.h"
@@ -35,20 +36,6 @@ QString acceleratorName(menu::TShortCut shortCut)
     return name;
 }
 
-// The widget that shows `action`: the bench menu or the menu bar it was added to. A submenu
-// entry's action is associated with its own menu too, which is not where the row is.
-QWidget* ownerOf(QAction* action)
-{
-    for (QObject* object : action->associatedObjects()) {
-        auto* widget = qobject_cast<QWidget*>(object);
-        if (widget && widget != action->menu() &&
-            (qobject_cast<DropDownMenu*>(widget) || qobject_cast<MenuBar*>(widget)) &&
-            widget->actions().contains(action))
-            return widget;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 QAccessibleInterface* accessibleMenuFactory(const QString& className, QObject* object)
@@ -60,7 +47,7 @@ QAccessibleInterface* accessibleMenuFactory(const QString& className, QObject* o
     if (className != QLatin1String("QAction"))
         return nullptr;
     auto* action = qobject_cast<QAction*>(object);
-    QWidget* owner = action ? ownerOf(action) : nullptr;
+    QWidget* owner = action ? rowOwnerOf(action) : nullptr;
     if (!owner)
         return nullptr;
     // Rows of bench menus, and the bar's titles that open them.

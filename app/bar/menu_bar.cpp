@@ -2,7 +2,8 @@
 
 #include "app/bar/bar_menu.h"
 #include "app/bar/menu_bar_style.h"
-#include "app/bar/menu_placement.h"
+#include "app/bar/menu_navigation.h"
+#include "app/bar/title_layout.h"
 #include "app/bar/wayland_popup_area.h"
 
 #include <QAccessible>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -19,7 +21,7 @@
 
 namespace app {
 
-MenuBar::MenuBar(QWidget* parent) : QWidget(parent)
+MenuBar::MenuBar(QWidget* parent) : QWidget(parent), navigation_(new MenuNavigation(*this))
 {
     setObjectName(QStringLiteral("menuBar"));
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
@@ -34,6 +36,8 @@ MenuBar::MenuBar(QWidget* parent) : QWidget(parent)
     setFont(QApplication::font("QMenuBar"));
     setPalette(QApplication::palette("QMenuBar"));
 }
+
+MenuBar::~MenuBar() = default;
 
 MenuBar::Metrics MenuBar::metrics() const
 {
@@ -75,38 +79,15 @@ int MenuBar::barHeight(int rowsHeight) const
 std::vector<QRect> MenuBar::layOut(int width, int* height) const
 {
     const Metrics m = metrics();
-    const QList<QAction*> titles = actions();
-    std::vector<QSize> sizes(static_cast<std::size_t>(titles.size()));
-    int rowHeight = 0;
-    for (qsizetype i = 0; i < titles.size(); ++i) {
-        const QAction* title = titles[i];
-        if (title->isVisible() && !title->isSeparator())
-            sizes[static_cast<std::size_t>(i)] = titleSize(title);
-        rowHeight = std::max(rowHeight, sizes[static_cast<std::size_t>(i)].height());
-    }
-    // In order, as many on a row as fit; a title wider than the bar has a row of its own.
-    const int left = m.frame + m.hmargin + m.spacing;
-    const int right = width - m.frame - m.hmargin;
-    const int top = m.frame + m.vmargin;
-    std::vector<QRect> rects(sizes.size());
-    int x = left;
-    int y = top;
-    bool any = false;
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        if (sizes[i].isEmpty())
-            continue;
-        if (x > left && x + sizes[i].width() > right) {
-            x = left;
-            y += rowHeight;
-        }
-        rects[i] = QStyle::visualRect(layoutDirection(), QRect(0, 0, width, 1 << 16),
-                                      QRect(QPoint(x, y), QSize(sizes[i].width(), rowHeight)));
-        x += sizes[i].width() + m.spacing;
-        any = true;
-    }
+    std::vector<QSize> sizes;
+    for (const QAction* title : actions())
+        sizes.push_back(title->isVisible() && !title->isSeparator() ? titleSize(title) : QSize());
+    TitleRows rows = layOutTitles(
+        sizes, width,
+        {m.frame + m.hmargin + m.spacing, m.frame + m.vmargin, m.frame + m.hmargin, m.spacing});
     if (height)
-        *height = barHeight(any ? y - top + rowHeight : 0);
-    return rects;
+        *height = barHeight(rows.height);
+    return std::move(rows.rects);
 }
 
 const std::vector<QRect>& MenuBar::rects() const
@@ -163,39 +144,45 @@ QRect MenuBar::actionGeometry(const QAction* title) const
 
 QAction* MenuBar::actionAt(QPoint point) const
 {
-    const QList<QAction*> titles = actions();
-    const std::vector<QRect>& all = rects();
-    for (std::size_t i = 0; i < all.size() && i < static_cast<std::size_t>(titles.size()); ++i)
-        if (all[i].contains(point))
-            return titles[static_cast<qsizetype>(i)];
-    return nullptr;
+    const int index = titleIndexAt(rects(), point);
+    return index >= 0 ? actions().value(index) : nullptr;
 }
 
-QList<QAction*> MenuBar::shownTitles() const
+QAction* MenuBar::titleAt(QPoint global) const
 {
-    QList<QAction*> shown;
-    for (QAction* title : actions())
-        if (!actionGeometry(title).isEmpty())
-            shown.append(title);
-    return shown;
+    return isVisible() ? actionAt(mapFromGlobal(global)) : nullptr;
 }
 
-QAction* MenuBar::neighbour(QAction* title, int step) const
+QAction* MenuBar::neighbour(const QAction* title, int step) const
 {
-    const QList<QAction*> shown = shownTitles();
-    if (shown.isEmpty())
-        return nullptr;
-    const qsizetype at = shown.indexOf(title);
-    if (at < 0)
-        return shown.constFirst();
-    const qsizetype count = shown.size();
-    return shown[((at + step) % count + count) % count];
+    const int index = neighbourOf(rects(), static_cast<int>(actions().indexOf(title)), step);
+    return index >= 0 ? actions().value(index) : nullptr;
+}
+
+QRect MenuBar::onScreen(const QAction* title) const
+{
+    const QRect place = actionGeometry(title);
+    return QRect(mapToGlobal(place.topLeft()), place.size());
 }
 
 void MenuBar::clear()
 {
     for (QAction* title : actions())
         removeAction(title);
+}
+
+void MenuBar::attach(QMenu& menu)
+{
+    menus_.append(&menu);
+    menu.installEventFilter(navigation_);
+    connect(&menu, &QMenu::aboutToHide, this, [this, &menu] { menuHidden(menu); });
+    emit menuAttached(&menu);
+}
+
+QMenu* MenuBar::openMenu() const
+{
+    QMenu* menu = current_ ? current_->menu() : nullptr;
+    return menu && menu->isVisible() ? menu : nullptr;
 }
 
 void MenuBar::initStyleOption(QStyleOptionMenuItem* option, const QAction* title) const
@@ -209,7 +196,7 @@ void MenuBar::initStyleOption(QStyleOptionMenuItem* option, const QAction* title
     option->fontMetrics = fontMetrics();
     if (title == current_) {
         option->state |= QStyle::State_Selected;
-        if (openMenu_)
+        if (openMenu())
             option->state |= QStyle::State_Sunken;
     }
     if (current_)
@@ -265,21 +252,15 @@ void MenuBar::resizeEvent(QResizeEvent*)
 {
     rectsWidth_ = -1;
     // A menu stays under its title: where the new width moves the title, the menu goes.
-    if (openMenu_ && current_ &&
-        QRect(mapToGlobal(actionGeometry(current_).topLeft()), actionGeometry(current_).size()) !=
-            openTitle_)
-        closeMenu(AfterClose::Leave);
+    if (openMenu() && onScreen(current_) != openTitle_)
+        leave();
 }
 
 void MenuBar::actionEvent(QActionEvent* event)
 {
     rectsWidth_ = -1;
-    if (event->type() == QEvent::ActionRemoved && event->action() == current_) {
-        if (openMenu_ && openMenu_ == current_->menu())
-            closeMenu(AfterClose::Leave);
-        else
-            leave();
-    }
+    if (event->type() == QEvent::ActionRemoved && event->action() == current_)
+        leave();
     updateGeometry();
     update();
 }
@@ -291,27 +272,12 @@ void MenuBar::changeEvent(QEvent* event)
     case QEvent::ApplicationPaletteChange: setPalette(QApplication::palette("QMenuBar")); break;
     case QEvent::FontChange:
     case QEvent::StyleChange:
-    case QEvent::LayoutDirectionChange:
         rectsWidth_ = -1;
         updateGeometry();
         break;
     default: break;
     }
     QWidget::changeEvent(event);
-}
-
-bool MenuBar::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::ChildPolished:
-        // Every menu of the bar is navigated by it, its submenus too: a menu is polished before it
-        // first shows, so the filter is there before any key or mouse event can reach it.
-        if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
-            menu->installEventFilter(this);
-        break;
-    default: break;
-    }
-    return QWidget::event(event);
 }
 
 void MenuBar::select(QAction* title)
@@ -333,7 +299,7 @@ void MenuBar::select(QAction* title)
 
 QAction* MenuBar::focusedTitle() const
 {
-    return keyboardMode_ && !openMenu_ ? current_.data() : nullptr;
+    return keyboardMode_ && !openMenu() ? current_.data() : nullptr;
 }
 
 void MenuBar::announceFocus()
@@ -348,47 +314,24 @@ void MenuBar::announceFocus()
 
 void MenuBar::toggleKeyboardMode()
 {
-    if (keyboardMode_)
+    if (keyboardMode_) {
         leave();
-    else
-        enterKeyboardMode(neighbour(nullptr, +1)); // the first title
-}
-
-void MenuBar::enterKeyboardMode(QAction* title)
-{
-    // The bar takes no focus of Qt's: the window's keys reach it through MenuBarKeys, and
-    // assistive technology hears of the title alone (Qt would tell it of the bar itself first,
-    // and on leaving of the bar again).
-    keyboardMode_ = true;
-    if (title == current_)
-        announceFocus();
-    else
-        select(title);
-    update();
-}
-
-void MenuBar::leave(bool menuWasOpen)
-{
-    const bool toldOfFocus = menuWasOpen || focusedTitle();
-    keyboardMode_ = false;
-    select(nullptr);
-    // The focus that assistive technology was told of, a title's or a row's, goes back to what
-    // has the keyboard.
-    if (toldOfFocus && QAccessible::isActive()) {
-        QWidget* focus = QApplication::focusWidget();
-        QAccessibleEvent back(focus && focus->window() == window() ? focus : window(),
-                              QAccessible::Focus);
-        QAccessible::updateAccessibility(&back);
+        return;
     }
+    keyboardMode_ = true;
+    select(neighbour(nullptr, +1)); // the first title
     update();
+}
+
+void MenuBar::moveSelection(int step)
+{
+    select(neighbour(current_, step));
 }
 
 void MenuBar::setActiveAction(QAction* title)
 {
     if (title)
         open(title, false);
-    else if (openMenu_)
-        closeMenu(AfterClose::Leave);
     else
         leave();
 }
@@ -398,23 +341,18 @@ void MenuBar::open(QAction* title, bool firstRow)
     if (!title)
         return;
     QMenu* menu = title->menu();
-    if (openMenu_ && openMenu_ == menu && current_ == title)
+    if (title == current_ && menu && menu == openMenu())
         return;
-    if (openMenu_)
-        closeMenu(AfterClose::Stay);
+    closeMenus();
     select(title);
-    if (!menu || !title->isEnabled() || !menu->isEnabled()) {
-        update();
-        return; // a disabled title is selected and opens nothing
-    }
-    openMenu_ = menu;
-    afterClose_ = AfterClose::Leave; // a choice, a click elsewhere, a closing from outside
     update();
-    openTitle_ = QRect(mapToGlobal(actionGeometry(title).topLeft()), actionGeometry(title).size());
+    if (!menu || !title->isEnabled() || !menu->isEnabled())
+        return;
+    openTitle_ = onScreen(title);
     if (auto* barMenu = qobject_cast<BarMenu*>(menu))
         barMenu->placeUnder(openTitle_, menuArea());
     menu->popup(openTitle_.bottomLeft() + QPoint(0, 1));
-    if (firstRow && openMenu_ == menu)
+    if (firstRow && menu->isVisible())
         highlightFirstRow(*menu);
 }
 
@@ -424,47 +362,6 @@ void MenuBar::highlightFirstRow(QMenu& menu)
     // (QMenu::setActiveAction would open that submenu at once.)
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(&menu, &down);
-}
-
-void MenuBar::closeMenu(AfterClose after)
-{
-    if (!openMenu_)
-        return;
-    afterClose_ = after;
-    // The innermost first, down to the title's menu, whose hiding ends the loop (menuClosed).
-    // Hidden, not closed: closing a window destroys its native window. A press on the bar that
-    // closes them is not handed on to what lies under it.
-    while (openMenu_) {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (!popup) {
-            menuClosed();
-            break;
-        }
-        popup->setAttribute(Qt::WA_NoMouseReplay);
-        popup->hide();
-        if (popup->isVisible())
-            break;
-    }
-}
-
-void MenuBar::menuClosed()
-{
-    openMenu_ = nullptr;
-    const AfterClose after = afterClose_;
-    afterClose_ = AfterClose::Leave;
-    switch (after) {
-    case AfterClose::Stay: break;
-    case AfterClose::Keyboard: enterKeyboardMode(current_); break;
-    case AfterClose::Hot: {
-        // The mouse is on the title: it stays hot, and the keyboard goes back.
-        QAction* title = current_;
-        leave(true);
-        select(title);
-        break;
-    }
-    case AfterClose::Leave: leave(true); break;
-    }
-    update();
 }
 
 QRect MenuBar::menuArea() const
@@ -477,109 +374,60 @@ QRect MenuBar::menuArea() const
     return (screen ? screen : this->screen())->availableGeometry();
 }
 
-bool MenuBar::eventFilter(QObject* watched, QEvent* event)
+void MenuBar::closeMenus()
 {
-    auto* menu = qobject_cast<QMenu*>(watched);
-    if (!menu || !openMenu_)
-        return false;
-    switch (event->type()) {
-    case QEvent::Hide:
-        if (menu == openMenu_)
-            menuClosed();
-        return false;
-    case QEvent::KeyPress: return menuKeyPress(*menu, static_cast<const QKeyEvent&>(*event));
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return menuMouseEvent(static_cast<const QMouseEvent&>(*event));
-    default: return false;
+    const QScopedValueRollback<bool> closing(closing_, true);
+    // A press on the bar that closes them is not handed on to what lies under it.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!menus_.contains(qobject_cast<QMenu*>(popup)))
+            break;
+        popup->setAttribute(Qt::WA_NoMouseReplay);
+        popup->hide();
+        if (popup->isVisible())
+            break;
     }
 }
 
-bool MenuBar::menuKeyPress(QMenu& menu, const QKeyEvent& key)
+void MenuBar::menuHidden(const QMenu& menu)
 {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
-        return false;
-    const bool titleMenu = &menu == openMenu_;
-    int k = key.key();
-    if (isRightToLeft() && (k == Qt::Key_Left || k == Qt::Key_Right))
-        k = k == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
-    switch (k) {
-    case Qt::Key_Right: {
-        // Into the highlighted row's submenu, if it opens one; otherwise to the next title.
-        const QAction* row = menu.activeAction();
-        if (row && row->isEnabled() && row->menu() && row->menu()->isEnabled())
-            return false;
-        open(neighbour(current_, +1), true);
-        return true;
-    }
-    case Qt::Key_Left:
-        if (!titleMenu)
-            return false; // the submenu closes, back to the row that opened it
-        open(neighbour(current_, -1), true);
-        return true;
-    case Qt::Key_Escape:
-        if (!titleMenu)
-            return false;
-        closeMenu(AfterClose::Keyboard);
-        return true;
-    case Qt::Key_Alt: closeMenu(AfterClose::Leave); return true;
-    case Qt::Key_F10:
-        // As on the desktops people know: every menu closes and the bar is left.
-        if (key.modifiers() & ~Qt::KeypadModifier)
-            return false;
-        closeMenu(AfterClose::Leave);
-        return true;
-    default: return false;
-    }
+    if (!closing_ && current_ && current_->menu() == &menu)
+        rest(true);
 }
 
-bool MenuBar::menuMouseEvent(const QMouseEvent& mouse)
+void MenuBar::leave()
 {
-    const QPoint global = mouse.globalPosition().toPoint();
-    // A point over an open menu is that menu's.
-    for (const QMenu* open : findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
-        if (open->isVisible() && open->geometry().contains(global))
-            return false;
-    const QPoint point = mapFromGlobal(global);
-    if (!rect().contains(point) || !isVisible())
-        return false;
-    QAction* title = actionAt(point);
-    if (mouse.type() == QEvent::MouseMove) {
-        if (title && title != current_)
-            open(title, false);
-        return true;
-    }
-    if (mouse.button() != Qt::LeftButton)
-        return true;
-    if (!title)
-        closeMenu(AfterClose::Leave);
-    else if (title == current_)
-        closeMenu(AfterClose::Hot);
-    else
-        open(title, false);
-    return true;
+    const bool toldOfFocus = openMenu() || focusedTitle();
+    closeMenus();
+    rest(toldOfFocus);
 }
 
-bool MenuBar::keyboardKey(const QKeyEvent& key)
+void MenuBar::backToTitle()
 {
-    if (!keyboardMode_ || !current_ || openMenu_ ||
-        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    int k = key.key();
-    if (isRightToLeft() && (k == Qt::Key_Left || k == Qt::Key_Right))
-        k = k == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
-    switch (k) {
-    case Qt::Key_Left: select(neighbour(current_, -1)); return true;
-    case Qt::Key_Right: select(neighbour(current_, +1)); return true;
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space: open(current_, true); return true;
-    case Qt::Key_Escape: leave(); return true;
-    default: return false;
+    closeMenus();
+    keyboardMode_ = true;
+    announceFocus();
+    update();
+}
+
+void MenuBar::closeUnderTheMouse()
+{
+    QAction* title = current_;
+    closeMenus();
+    rest(true);
+    select(title);
+}
+
+void MenuBar::rest(bool toldOfFocus)
+{
+    keyboardMode_ = false;
+    select(nullptr);
+    if (toldOfFocus && QAccessible::isActive()) {
+        QWidget* focus = QApplication::focusWidget();
+        QAccessibleEvent back(focus && focus->window() == window() ? focus : window(),
+                              QAccessible::Focus);
+        QAccessible::updateAccessibility(&back);
     }
+    update();
 }
 
 void MenuBar::mousePressEvent(QMouseEvent* event)
@@ -594,7 +442,7 @@ void MenuBar::mousePressEvent(QMouseEvent* event)
 
 void MenuBar::mouseMoveEvent(QMouseEvent* event)
 {
-    if (openMenu_)
+    if (openMenu())
         return;
     QAction* title = actionAt(event->position().toPoint());
     if (title || !keyboardMode_)
@@ -603,7 +451,7 @@ void MenuBar::mouseMoveEvent(QMouseEvent* event)
 
 void MenuBar::leaveEvent(QEvent*)
 {
-    if (!openMenu_ && !keyboardMode_)
+    if (!openMenu() && !keyboardMode_)
         select(nullptr);
 }
 

@@ -1,55 +1,83 @@
 #pragma once
 
-#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
 
+class QMenu;
 class QStyleOptionMenuItem;
 
 namespace app {
 
-// The window's menu bar. Its titles are the widget's actions, each with its menu, and they are
-// laid out in order on as many rows as the width needs: no title is ever hidden, and the window
-// gives its client area what the rows leave. The selected title is drawn hot (State_Selected)
-// while the bar has the keyboard (F10, Alt) or the mouse is over it with no menu open, and
-// pressed (State_Selected | State_Sunken) while its menu is open; a title's menu opens under it.
+class MenuNavigation;
+
+// The window's menu bar. Its titles are the widget's actions, each with its menu, laid out in
+// order on as many rows as the width needs (title_layout): no title is ever hidden, and the window
+// gives its client area what the rows leave. One title at most is selected: drawn hot
+// (State_Selected) while the bar has the keyboard (F10, Alt) or the mouse is over it with no menu
+// open, and pressed (State_Selected | State_Sunken) while its menu is open under it (BarMenu,
+// menu_placement).
 //
-// Qt's QMenuBar lays its titles out on one row and hides the rest behind an extension button; its
-// layout and its hit testing are private. Its menus hand it the keys they do not use and the
-// mouse over the bar through private links; this bar does the same through an event filter on
-// the menus it owns (its QMenu children): Left and Right move to the next title, across rows and
-// round from the last to the first, Escape in a title's menu goes back to the title, and the
-// mouse over another title opens that one's menu.
+// The bar takes no focus of Qt's. The window's keys reach it through MenuBarKeys; the keys and
+// the mouse in its open menus, through MenuNavigation, on the menus attached to it. What a tool
+// is told of the focus is the bar's: the title the keyboard is on, and the window once the bar
+// is left (Qt would tell it of the bar itself on every change of its focus).
 class MenuBar : public QWidget {
     Q_OBJECT
 public:
     explicit MenuBar(QWidget* parent = nullptr);
+    ~MenuBar() override;
+
+    // Makes `menu` (a title's, or a submenu below one) a menu of the bar, which navigates it, and
+    // then says so (menuAttached) to what else watches the bar's menus: their event filters go on
+    // after the bar's, and Qt hands an event to the filter installed last first. So the hints,
+    // help requests and the rest see a menu's keys before the bar's navigation does, in the order
+    // they connected.
+    void attach(QMenu& menu);
+    // The menus attached so far.
+    const QList<QPointer<QMenu>>& menus() const { return menus_; }
+
+    // Removes every title.
+    void clear();
 
     // The selected title, hot or pressed; none when the bar is left.
     QAction* activeAction() const { return current_; }
     // Selects `title` and opens its menu, as a click does; nullptr leaves the bar.
     void setActiveAction(QAction* title);
+    // The selected title's menu, while it is open.
+    QMenu* openMenu() const;
+
     // Where `title` is, in the bar's coordinates; empty for a title the bar does not show.
     QRect actionGeometry(const QAction* title) const;
     QAction* actionAt(QPoint point) const;
-    // The bar has the keyboard (F10, Alt): the window's keys go to keyboardKey().
-    bool isKeyboardMode() const { return keyboardMode_; }
-    // A key pressed in the window while the bar has the keyboard and no menu is open: Left and
-    // Right select, Down, Up, Enter and Space open, Escape leaves. Returns whether the bar took it.
-    bool keyboardKey(const QKeyEvent& key);
-    // The title the keyboard is on, with no menu open: the one that assistive technology is told
-    // has the focus. None while the mouse merely makes a title hot, while a menu is open (its row
-    // has the focus then) and once the bar is left.
-    QAction* focusedTitle() const;
-    // The menu of the pressed title, while it is open.
-    QMenu* openMenu() const { return openMenu_; }
-    // Removes every title.
-    void clear();
+    // The title under a point of the screen, if the bar shows one there.
+    QAction* titleAt(QPoint global) const;
+    // The shown title `step` places after `title` (before it, negative), round from the last to
+    // the first; from none, the first.
+    QAction* neighbour(const QAction* title, int step) const;
+
+    // Closes what is open and opens `title`'s menu under it, on its first row where `firstRow`
+    // (as Down in the menu does, a submenu of that row still shut). A disabled title is selected
+    // and opens nothing.
+    void open(QAction* title, bool firstRow);
+    // Every menu closes; nothing is selected and the bar has no keyboard.
+    void leave();
+    // Every menu closes; the selected title keeps the keyboard (Escape in a title's menu).
+    void backToTitle();
+    // Every menu closes; the selected title stays hot under the mouse (a click on it).
+    void closeUnderTheMouse();
 
     // What F10, or Alt pressed and released alone, does: the first title selected and the keyboard
     // on the bar, or, when the bar has it, the bar left.
     void toggleKeyboardMode();
+    // The bar has the keyboard (F10, Alt), a menu open or not.
+    bool isKeyboardMode() const { return keyboardMode_; }
+    // The title the keyboard is on, with no menu open: the one assistive technology is told has
+    // the focus. None while the mouse merely makes a title hot, while a menu is open (its row has
+    // the focus then) and once the bar is left.
+    QAction* focusedTitle() const;
+    // Left and Right while the keyboard is on a title: the neighbour `step` places on.
+    void moveSelection(int step);
 
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* title) const;
 
@@ -58,9 +86,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    void menuAttached(QMenu* menu);
+
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void actionEvent(QActionEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -70,48 +99,39 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    // What the bar does once the open menu has closed.
-    enum class AfterClose {
-        Leave,    // the bar is left: a choice, a click elsewhere, Alt
-        Stay,     // another title's menu opens in its place
-        Hot,      // a click on the open title: it stays hot under the mouse
-        Keyboard, // Escape: the title stays selected and the bar has the keyboard
-    };
-
     struct Metrics {
         int spacing, hmargin, vmargin, frame;
     };
     Metrics metrics() const;
     QSize titleSize(const QAction* title) const;
-    // One rectangle per action, empty for one the bar does not show, and the bar's height, at
-    // `width`.
+    // Each action's place at `width` (empty for one the bar does not show), and the bar's height.
     std::vector<QRect> layOut(int width, int* height) const;
+    // The places at the bar's width, laid out again when the width or the titles change.
     const std::vector<QRect>& rects() const;
     int barHeight(int rowsHeight) const;
-
-    // The shown titles in order; next/previous round from the last to the first.
-    QList<QAction*> shownTitles() const;
-    QAction* neighbour(QAction* title, int step) const;
+    QRect onScreen(const QAction* title) const;
 
     void select(QAction* title);
-    void open(QAction* title, bool firstRow);
-    void closeMenu(AfterClose after);
-    void menuClosed();
-    void enterKeyboardMode(QAction* title);
-    void leave(bool menuWasOpen = false);
+    // Hides every open menu of the bar, innermost first: hidden, not closed (closing a window
+    // destroys its native window). What the bar does next is the caller's.
+    void closeMenus();
+    // A title's menu hid; if not by the bar's own doing (a choice, a click elsewhere, F1), the bar
+    // is left.
+    void menuHidden(const QMenu& menu);
+    // The bar at rest: nothing selected, no keyboard. Assistive technology, told of the focus on
+    // a title or a row before (`toldOfFocus`), hears that it is back on the window.
+    void rest(bool toldOfFocus);
+    void announceFocus();
     // Where the open title's menu may go on the screen.
     QRect menuArea() const;
-    void highlightFirstRow(QMenu& menu);
-    void announceFocus();
+    static void highlightFirstRow(QMenu& menu);
 
-    bool menuKeyPress(QMenu& menu, const QKeyEvent& key);
-    bool menuMouseEvent(const QMouseEvent& mouse);
-
+    MenuNavigation* navigation_;
+    QList<QPointer<QMenu>> menus_;
     QPointer<QAction> current_;
-    QPointer<QMenu> openMenu_;
-    QRect openTitle_; // where the open menu's title was, on the screen, when the menu was placed
+    QRect openTitle_; // where the open menu's title was on the screen when it opened
     bool keyboardMode_ = false;
-    AfterClose afterClose_ = AfterClose::Leave;
+    bool closing_ = false; // the bar is hiding its menus itself
     mutable std::vector<QRect> rects_;
     mutable int rectsWidth_ = -1; // the width rects_ were laid out at; -1: laid out again
 };

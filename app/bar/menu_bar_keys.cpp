@@ -4,16 +4,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QMouseEvent>
 #include <QWindow>
 
 namespace app {
 
-MenuBarKeys::MenuBarKeys(QMainWindow& window, MenuBar& bar)
-    : QObject(&window), window_(window), bar_(bar)
+MenuBarKeys::MenuBarKeys(QWindow& window, MenuBar& bar) : QObject(&bar), window_(window), bar_(bar)
 {
-    window.windowHandle()->installEventFilter(this);
+    window.installEventFilter(this);
 }
 
 bool MenuBarKeys::eventFilter(QObject*, QEvent* event)
@@ -21,22 +19,21 @@ bool MenuBarKeys::eventFilter(QObject*, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::FocusOut) {
         altAlone_ = false;
-        // The window losing the keyboard takes it from the bar; a menu of the bar taking it is
-        // no leaving.
+        // A menu of the bar taking the keyboard is no leaving.
         if (bar_.isKeyboardMode() && !QApplication::activePopupWidget() &&
             static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            bar_.setActiveAction(nullptr);
+            bar_.leave();
         return false;
     }
     if (type == QEvent::MouseButtonPress) {
         altAlone_ = false;
         // A click elsewhere in the window takes the keyboard from the bar, as a click on its
         // titles takes it to their menus.
-        const QPoint at = static_cast<const QMouseEvent*>(event)->position().toPoint();
+        const QPoint at =
+            window_.mapToGlobal(static_cast<const QMouseEvent*>(event)->position().toPoint());
         if (bar_.isKeyboardMode() && !QApplication::activePopupWidget() &&
-            !bar_.geometry().contains(
-                window_.mapFromGlobal(window_.windowHandle()->mapToGlobal(at))))
-            bar_.setActiveAction(nullptr);
+            !bar_.rect().contains(bar_.mapFromGlobal(at)))
+            bar_.leave();
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
@@ -62,7 +59,25 @@ bool MenuBarKeys::eventFilter(QObject*, QEvent* event)
         bar_.toggleKeyboardMode();
         return true;
     }
-    return bar_.keyboardKey(key);
+    return titleKey(key);
+}
+
+bool MenuBarKeys::titleKey(const QKeyEvent& key)
+{
+    if (!bar_.focusedTitle() ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Left: bar_.moveSelection(-1); return true;
+    case Qt::Key_Right: bar_.moveSelection(+1); return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: bar_.open(bar_.activeAction(), true); return true;
+    case Qt::Key_Escape: bar_.leave(); return true;
+    default: return false;
+    }
 }
 
 } // namespace app

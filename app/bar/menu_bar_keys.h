@@ -2,36 +2,37 @@
 
 #include <QObject>
 
-class QMainWindow;
+class QKeyEvent;
+class QWindow;
 
 namespace app {
 
 class MenuBar;
 
-// The keys that reach the menu bar from the window:
-// - Alt pressed and released alone, and F10, give the bar the keyboard on its first title, or
-//   leave it when it has it. Shift+F10, F10 while a box is open, and Alt held with another key
-//   or a mouse button are left alone; F10 and Alt in an open menu are the bar's own (MenuBar).
-//   While the bar has the keyboard, the window's other keys are offered to it first
-//   (MenuBar::keyboardKey). A click elsewhere in the window, or the window losing the keyboard,
-//   leaves the bar's keyboard mode.
+// The keys that reach the menu bar from the window: Alt pressed and released alone and F10 (not
+// Shift+F10, not while a box is open), and while the keyboard is on a title its arrows, Enter,
+// Space and Escape; and the clicks and the loss of the keyboard that take the keyboard from the
+// bar. The rules, as a user meets them, are in docs/behaviour.md ("The menu bar"); F10 and Alt in
+// an open menu are MenuNavigation's.
 // - While an assistive technology listens to the keyboard, Qt's accessibility bridge (an
 //   application event filter, which sees every key before this one) holds each key back and posts
 //   a copy to the window once the listener has let it pass. The copy is the only delivery that
 //   reaches the window: it counts as the key, spontaneous or not.
 //
-// It watches the window's native window, which must exist: every key and click of the window
-// reaches it once, before any widget.
+// It watches the window's native window, where every key and click of the window arrives once,
+// before any widget.
 class MenuBarKeys : public QObject {
     Q_OBJECT
 public:
-    MenuBarKeys(QMainWindow& window, MenuBar& bar);
+    MenuBarKeys(QWindow& window, MenuBar& bar);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QMainWindow& window_;
+    bool titleKey(const QKeyEvent& key);
+
+    QWindow& window_;
     MenuBar& bar_;
     bool altAlone_ = false; // Alt is down in the window, with nothing else so far
 };

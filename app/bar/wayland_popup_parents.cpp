@@ -1,5 +1,7 @@
 #include "app/bar/wayland_popup_parents.h"
 
+#include "app/bar/menu_bar.h"
+
 #include <QAction>
 #include <QChildEvent>
 #include <QMenu>
@@ -21,24 +23,19 @@ bool isPress(QEvent::Type type)
 
 } // namespace
 
-WaylandPopupParents::WaylandPopupParents(QWidget& window, QWidget& bar)
+WaylandPopupParents::WaylandPopupParents(QWidget& window, MenuBar& bar)
     : QObject(&bar), window_(window), bar_(bar)
 {
     window.windowHandle()->installEventFilter(this);
-    bar.installEventFilter(this);
-    for (QMenu* menu : bar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+    for (QMenu* menu : bar.menus())
         menu->installEventFilter(this);
+    connect(&bar, &MenuBar::menuAttached, this,
+            [this](QMenu* menu) { menu->installEventFilter(this); });
 }
 
 bool WaylandPopupParents::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == &bar_) {
-        if (type == QEvent::ChildPolished)
-            if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
-                menu->installEventFilter(this);
-        return false;
-    }
     if (watched == window_.windowHandle()) {
         // Qt's platform takes a popup's grab from the last press on any of the program's
         // windows: the main window's, and (below) a menu's own. Accessibility's copies of the
@@ -70,8 +67,8 @@ void WaylandPopupParents::aboutToMap(QMenu& menu)
     if (!handle)
         return;
     QWidget* parent = &window_;
-    for (QMenu* open : bar_.findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
-        if (open != &menu && open->isVisible() && open->activeAction() &&
+    for (QMenu* open : bar_.menus())
+        if (open && open != &menu && open->isVisible() && open->activeAction() &&
             open->activeAction()->menu() == &menu) {
             parent = open;
             break;

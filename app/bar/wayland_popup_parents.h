@@ -9,6 +9,8 @@ class QWidget;
 
 namespace app {
 
+class MenuBar;
+
 // On Wayland a menu is a popup (xdg_popup) of the window it opens from, and Qt 6.4 makes it one
 // only as far as it can tell which window that is and which input opened it:
 // - the parent is the menu's transient parent, which Qt sets to the main window for every menu of
@@ -22,12 +24,11 @@ namespace app {
 //   maps as a tooltip and is a menu again right after. The window keeps the keyboard, and Qt hands
 //   its keys to the open menu.
 //
-// Watches the main window's native window (which must exist) and the bar's menus, its QMenu
-// children.
+// Watches the main window's native window (which must exist) and the menus attached to the bar.
 class WaylandPopupParents : public QObject {
     Q_OBJECT
 public:
-    WaylandPopupParents(QWidget& window, QWidget& bar);
+    WaylandPopupParents(QWidget& window, MenuBar& bar);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,7 +38,7 @@ private:
     bool grabs(const QWidget& parent) const;
 
     QWidget& window_;
-    QWidget& bar_;
+    MenuBar& bar_;
     bool pressed_ = false;             // a key, button or touch has reached the program
     QList<QPointer<QMenu>> ungrabbed_; // the shown menus that grab nothing
 };

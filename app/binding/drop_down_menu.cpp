@@ -1,6 +1,5 @@
 #include "app/binding/drop_down_menu.h"
 
-#include "app/accessibility/accessible_menu.h"
 #include "app/binding/image_column_options.h"
 #include "app/binding/row_record.h"
 
@@ -22,18 +21,6 @@ void DropDownMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* 
     QMenu::initStyleOption(option, action);
     if (const menu::TMenuItem* item = recordOf(action); item && !action->isSeparator())
         pictures_.fill(*option, *item);
-}
-
-void DropDownMenu::showEvent(QShowEvent* event)
-{
-    QMenu::showEvent(event);
-    notifySubmenuShown(*this);
-}
-
-void DropDownMenu::hideEvent(QHideEvent* event)
-{
-    QMenu::hideEvent(event);
-    notifySubmenuShown(*this);
 }
 
 } // namespace app

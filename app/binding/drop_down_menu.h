@@ -22,10 +22,6 @@ public:
     // Public: a row as the menu hands it to the style, for the probe and the tests too.
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     const ImageColumnOptions& pictures_;
     bool rowsMade_ = false;

@@ -87,7 +87,7 @@ QMenu* MenuBarSync::ensureMenu(TMenuItem& owner)
         if (!menu->rowsMade())
             fillMenu(owner);
     });
-    emit menuMade(menu);
+    bar_.attach(*menu);
     return menu;
 }
 

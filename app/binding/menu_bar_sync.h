@@ -26,7 +26,7 @@ class ImageColumnOptions;
 // A menu's rows are made when it first opens, as Qt's menus are filled in aboutToShow, and kept
 // in step from then on: a start-up builds the bar and its nine empty menus only (makeAllRows
 // makes every menu's, for assistive technology: AllRowsForTools). Every menu draws its rows
-// with `rowStyle`.
+// with `rowStyle`, and is attached to the bar as it is made (MenuBar::attach).
 class MenuBarSync : public QObject, public menu::MenuObserver {
     Q_OBJECT
 public:
@@ -44,10 +44,6 @@ public:
     // The record whose submenu `menu` shows, if any.
     menu::TMenuItem* ownerOf(const QMenu* menu) const;
     menu::TMenuItem* itemOf(const QAction* action) const;
-
-signals:
-    // A menu for a submenu was made (the sync keeps it until the bar goes).
-    void menuMade(QMenu* menu);
 
 public:
     void RowChanged(menu::TMenuItem& item) override;

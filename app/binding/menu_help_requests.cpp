@@ -1,7 +1,7 @@
 #include "app/binding/menu_help_requests.h"
 
+#include "app/bar/menu_bar.h"
 #include "app/binding/menu_bar_sync.h"
-#include "app/shell/close_popups.h"
 #include "menu/help_and_hints.h"
 
 #include <QApplication>
@@ -10,10 +10,10 @@
 
 namespace app {
 
-MenuHelpRequests::MenuHelpRequests(const MenuBarSync& sync, QObject* parent)
-    : QObject(parent), sync_(sync)
+MenuHelpRequests::MenuHelpRequests(const MenuBarSync& sync, MenuBar& bar)
+    : QObject(&bar), sync_(sync), bar_(bar)
 {
-    connect(&sync, &MenuBarSync::menuMade, this,
+    connect(&bar, &MenuBar::menuAttached, this,
             [this](QMenu* menu) { menu->installEventFilter(this); });
 }
 
@@ -47,7 +47,7 @@ bool MenuHelpRequests::request(const QMenu& menu)
 void MenuHelpRequests::request(const menu::TMenuItem& row, const menu::TMenuItem* menuOwner)
 {
     const std::int32_t context = menu::EffectiveHelpContext(&row, menuOwner);
-    closePopups();
+    bar_.leave();
     QMetaObject::invokeMethod(
         this, [this, context] { emit helpRequested(context); }, Qt::QueuedConnection);
 }

@@ -11,6 +11,7 @@ class TMenuItem;
 
 namespace app {
 
+class MenuBar;
 class MenuBarSync;
 
 // F1 in an open menu asks for help on the highlighted row: its effective help context, found
@@ -19,8 +20,8 @@ class MenuBarSync;
 class MenuHelpRequests : public QObject {
     Q_OBJECT
 public:
-    // Connect before the sync builds the menus: it watches each menu as it is made.
-    MenuHelpRequests(const MenuBarSync& sync, QObject* parent);
+    // Made before the sync builds the menus: it watches each menu as the bar attaches it.
+    MenuHelpRequests(const MenuBarSync& sync, MenuBar& bar);
 
 signals:
     void helpRequested(std::int32_t context);
@@ -34,6 +35,7 @@ private:
     void request(const menu::TMenuItem& row, const menu::TMenuItem* menuOwner);
 
     const MenuBarSync& sync_;
+    MenuBar& bar_;
 };
 
 } // namespace app

@@ -14,7 +14,7 @@ MenuHints::MenuHints(const MenuBarSync& sync, MenuBar& bar) : QObject(&bar), syn
 {
     bar.installEventFilter(this);
     // A menu not opened from the bar gets the status tips of its rows itself.
-    connect(&sync, &MenuBarSync::menuMade, this, [this](QMenu* menu) {
+    connect(&bar, &MenuBar::menuAttached, this, [this](QMenu* menu) {
         menu->installEventFilter(this);
         connect(menu, &QMenu::aboutToHide, this, [this, menu] { update(menu); });
     });

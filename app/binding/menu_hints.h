@@ -17,7 +17,7 @@ class MenuBarSync;
 class MenuHints : public QObject {
     Q_OBJECT
 public:
-    // Connect before the sync builds the menus: it watches each menu as it is made.
+    // Made before the sync builds the menus: it watches each menu as the bar attaches it.
     MenuHints(const MenuBarSync& sync, MenuBar& bar);
 
 signals:

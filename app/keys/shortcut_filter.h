@@ -12,9 +12,10 @@ class QWidget;
 
 namespace app {
 
-// Offers every key press in the main window to the menu's shortcut rule before anything else.
-// It watches the window's native window (one delivery per press, before any widget), which must
-// exist, and stays out of the way while a menu or a modal box is open.
+// Offers every key press in the main window to the menu's shortcut rule, after the bar's keys
+// (MenuBarKeys, whose filter goes on later and so sees a key first) and before any widget. It
+// watches the window's native window (one delivery per press), which must exist, and stays out of
+// the way while a menu or a modal box is open.
 class ShortcutFilter : public QObject {
     Q_OBJECT
 public:

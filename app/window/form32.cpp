@@ -1,6 +1,7 @@
 #include "app/window/form32.h"
 
 #include "app/accessibility/accessible_menu_row.h"
+#include "app/accessibility/submenu_notices.h"
 #include "app/bar/menu_bar.h"
 #include "app/bar/menu_bar_keys.h"
 #include "app/bar/wayland_popup_parents.h"
@@ -89,8 +90,12 @@ TForm32::TForm32(FormContents contents)
         std::make_unique<images::MenuRowStyle>(bound ? images::MenuRowStyle::Drawing::WholeRows
                                                      : images::MenuRowStyle::Drawing::PicturesOnly);
     sync_ = new MenuBarSync(*mainMenu_, *bar_, *imageColumns_, *rowStyle_);
+    // What watches the bar's menus, in the order it sees their events, before the bar's own
+    // navigation: the help requests (F1), the hints, what assistive technology is told of a
+    // submenu opening (MenuBar::attach gives the order).
+    new SubmenuNotices(*bar_);
     hints_ = new MenuHints(*sync_, *bar_);
-    helpRequests_ = new MenuHelpRequests(*sync_, bar_);
+    helpRequests_ = new MenuHelpRequests(*sync_, *bar_);
     sync_->build();
     allRowsForTools_ = std::make_unique<AllRowsForTools>(*sync_);
 
@@ -99,7 +104,7 @@ TForm32::TForm32(FormContents contents)
     // widget of the window, once each: the window's key handling sits there.
     winId();
     shortcuts_ = new ShortcutFilter(*this, *mainMenu_);
-    new MenuBarKeys(*this, *bar_);
+    new MenuBarKeys(*windowHandle(), *bar_);
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         new WaylandPopupParents(*this, *bar_);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/bar/menu_bar.h"
 #include "app/window/form_loader.h"
 #include "menu/main_menu.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include <string>
 
@@ -15,7 +17,6 @@ class TImageList;
 namespace app {
 
 class AllRowsForTools;
-class MenuBar;
 class MenuBarSync;
 class MenuHelpRequests;
 class MenuHints;
@@ -33,9 +34,9 @@ public:
 
     menu::TMainMenu& mainMenu() { return *mainMenu_; }
     const images::TImageList* menuImages() const { return menuImages_.get(); }
-    // The window's own bar. It hides QMainWindow::menuBar(), which would put a QMenuBar in its
-    // place.
-    MenuBar* menuBar() const { return bar_; }
+    // The window's own menu bar, its menu widget. (QMainWindow::menuBar() is Qt's: it would put a
+    // QMenuBar in its place and delete this one.)
+    MenuBar* bar() const { return bar_; }
     MenuBarSync& sync() { return *sync_; }
     MenuHints& hints() { return *hints_; }
     MenuHelpRequests& helpRequests() { return *helpRequests_; }
@@ -58,7 +59,7 @@ private:
     std::unique_ptr<ImageColumnOptions> imageColumns_;
     std::unique_ptr<images::MenuRowStyle> rowStyle_;
     std::unique_ptr<AllRowsForTools> allRowsForTools_;
-    MenuBar* bar_ = nullptr; // the window's menu widget
+    QPointer<MenuBar> bar_; // the window's menu widget, which QMainWindow owns
     // Children of the menu bar.
     MenuBarSync* sync_ = nullptr;
     MenuHints* hints_ = nullptr;

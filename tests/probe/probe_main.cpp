@@ -59,7 +59,7 @@ private:
     void reportWindow()
     {
         const QWidget* client = form_.clientArea();
-        const app::MenuBar* bar = form_.menuBar();
+        const app::MenuBar* bar = form_.bar();
         say("ready window=" + std::to_string(form_.winId()) +
             " client=" + std::to_string(client->width()) + "x" + std::to_string(client->height()) +
             " bar=" + std::to_string(bar->height()) + " dpi=" + std::to_string(form_.targetDpi()) +
@@ -165,9 +165,9 @@ void reportRules(app::TApplication& application, app::TForm32& form)
                 say("open " + owner->Name());
         });
     };
-    for (QMenu* menu : form.menuBar()->findChildren<app::DropDownMenu*>())
+    for (QMenu* menu : form.bar()->menus())
         reportOpening(menu);
-    QObject::connect(&sync, &app::MenuBarSync::menuMade, reportOpening);
+    QObject::connect(form.bar(), &app::MenuBar::menuAttached, reportOpening);
     QObject::connect(&form.shortcuts(), &app::ShortcutFilter::offered,
                      [](menu::TShortCut code, bool altGr, bool consumed) {
                          say("key " + std::to_string(code) + (altGr ? " altgr" : "") +

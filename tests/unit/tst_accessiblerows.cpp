@@ -101,7 +101,7 @@ void TestAccessibleRows::closedMenusHaveTheirRowsWhileAToolListens()
 {
     const auto withRows = [this] {
         int menus = 0;
-        for (const app::DropDownMenu* menu : form_->menuBar()->findChildren<app::DropDownMenu*>())
+        for (const app::DropDownMenu* menu : form_->bar()->findChildren<app::DropDownMenu*>())
             menus += menu->actions().isEmpty() ? 0 : 1;
         return menus;
     };
@@ -112,7 +112,7 @@ void TestAccessibleRows::closedMenusHaveTheirRowsWhileAToolListens()
     form_ = std::make_unique<app::TForm32>(
         app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
     QCOMPARE(withRows(), 0);
-    QCOMPARE(form_->menuBar()->findChildren<app::DropDownMenu*>().size(), 9); // the titles' menus
+    QCOMPARE(form_->bar()->findChildren<app::DropDownMenu*>().size(), 9); // the titles' menus
     QAccessible::setActive(true);
     QCOMPARE(withRows(), all);
 }
@@ -130,7 +130,7 @@ void TestAccessibleRows::aWindowBuiltWhileAToolListensHasItsRows()
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
     form_ = std::make_unique<app::TForm32>(
         app::loadForm(CarriedTextsOf({{"TFORM32", text_.toStdString()}}), app::resourceFiles()));
-    const QList<app::DropDownMenu*> menus = form_->menuBar()->findChildren<app::DropDownMenu*>();
+    const QList<app::DropDownMenu*> menus = form_->bar()->findChildren<app::DropDownMenu*>();
     QVERIFY2(menus.size() > 20, qPrintable(QString::number(menus.size())));
     for (const app::DropDownMenu* menu : menus)
         QVERIFY2(!menu->actions().isEmpty(), qPrintable(menu->title()));
@@ -139,7 +139,7 @@ void TestAccessibleRows::aWindowBuiltWhileAToolListensHasItsRows()
 // Every row of every menu is our interface, keeps its index in its menu and knows its menu.
 void TestAccessibleRows::everyShownRowIsOurs()
 {
-    const QList<app::DropDownMenu*> menus = form_->menuBar()->findChildren<app::DropDownMenu*>();
+    const QList<app::DropDownMenu*> menus = form_->bar()->findChildren<app::DropDownMenu*>();
     QVERIFY(menus.size() > 20);
     int rows = 0;
     for (app::DropDownMenu* menu : menus) {
@@ -268,7 +268,7 @@ void TestAccessibleRows::submenuEntryExpandsWithItsMenu()
 
 void TestAccessibleRows::barTitle()
 {
-    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form_->menuBar());
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form_->bar());
     QVERIFY(bar);
     QAccessibleInterface* project = bar->child(0);
     QVERIFY(dynamic_cast<app::AccessibleMenuRow*>(project));

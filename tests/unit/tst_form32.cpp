@@ -52,7 +52,7 @@ void TestForm32::builtHidden()
     QCOMPARE(form.settings().clientHeight, 313);
     QCOMPARE(form.settings().menu, std::string("MainMenu1"));
     QCOMPARE(form.mainMenu().Items().Name(), std::string("MainMenu1"));
-    QCOMPARE(form.menuBar()->actions().size(), 9); // the Image menu is hidden
+    QCOMPARE(form.bar()->actions().size(), 9); // the Image menu is hidden
 }
 
 void TestForm32::clientAreaAtDesignDensity()
@@ -64,7 +64,7 @@ void TestForm32::clientAreaAtDesignDensity()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.size(), built); // final size from the start
     QCOMPARE(form.clientArea()->size(), QSize(781, 313));
-    QCOMPARE(form.clientArea()->geometry().top(), form.menuBar()->geometry().bottom() + 1);
+    QCOMPARE(form.clientArea()->geometry().top(), form.bar()->geometry().bottom() + 1);
     QCOMPARE(form.scaledFontHeight(), -11);
     QCOMPARE(form.clientArea()->font().pixelSize(), 11);
     QCOMPARE(form.clientArea()->font().family(), QString("Tahoma"));

@@ -477,7 +477,7 @@ void TestKeysAndHelp::f10()
 {
     QFETCH(QList<int>, keys);
     QFETCH(bool, highlighted);
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     for (const int key : keys)
         QTest::keyClick(form_->windowHandle(), Qt::Key(key & ~Qt::KeyboardModifierMask),
                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
@@ -496,14 +496,14 @@ void TestKeysAndHelp::f10()
 void TestKeysAndHelp::f10HeldDown()
 {
     QTest::keyPress(form_->windowHandle(), Qt::Key_F10);
-    QCOMPARE(form_->menuBar()->activeAction(), actionOf("File1"));
+    QCOMPARE(form_->bar()->activeAction(), actionOf("File1"));
     for (int repeat = 1; repeat <= 3; ++repeat) {
         QKeyEvent again(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, QString(), true);
         QCoreApplication::sendEvent(form_.get(), &again);
-        QCOMPARE(form_->menuBar()->activeAction(), actionOf("File1"));
+        QCOMPARE(form_->bar()->activeAction(), actionOf("File1"));
     }
     QTest::keyRelease(form_->windowHandle(), Qt::Key_F10);
-    QCOMPARE(form_->menuBar()->activeAction(), actionOf("File1"));
+    QCOMPARE(form_->bar()->activeAction(), actionOf("File1"));
 }
 
 void TestKeysAndHelp::f10WhileABoxIsUp()
@@ -513,13 +513,13 @@ void TestKeysAndHelp::f10WhileABoxIsUp()
         QWidget* box = QApplication::activeModalWidget();
         if (box) {
             QTest::keyClick(box, Qt::Key_F10);
-            title = form_->menuBar()->activeAction();
+            title = form_->bar()->activeAction();
             box->close();
         }
     });
     application_->showMessageBox("A box");
     QCOMPARE(title, nullptr);
-    QCOMPARE(form_->menuBar()->activeAction(), nullptr);
+    QCOMPARE(form_->bar()->activeAction(), nullptr);
 }
 
 QTEST_APPLESS_MAIN(TestKeysAndHelp)

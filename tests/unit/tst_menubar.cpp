@@ -3,6 +3,7 @@
 // person sees of the selected title.
 #include "app/bar/menu_bar.h"
 #include "app/bar/menu_placement.h"
+#include "app/bar/title_layout.h"
 #include "app/binding/menu_bar_sync.h"
 #include "app/shell/application.h"
 #include "app/shell/desktop_look.h"
@@ -88,6 +89,9 @@ private slots:
 
     void titlesWrapInOrder_data();
     void titlesWrapInOrder();
+    void titleLayout_data();
+    void titleLayout();
+    void onlyTheLastRowHasTheBarsLowerEdge();
     void aLargerMenuFontMakesATallerWindow();
 
     void keys_data();
@@ -120,7 +124,7 @@ private:
     void press(const Keys& keys);
     QPoint centreOf(const QString& title)
     {
-        return form_->menuBar()->actionGeometry(actionOf(title)).center();
+        return form_->bar()->actionGeometry(actionOf(title)).center();
     }
     void makeForm();
 
@@ -196,7 +200,7 @@ void TestMenuBar::titlesWrapInOrder()
 {
     QFETCH(int, width);
     QFETCH(int, rows);
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     const int height = form_->height();
     form_->resize(width, height);
     QTRY_COMPARE(bar->width(), width);
@@ -227,11 +231,73 @@ void TestMenuBar::titlesWrapInOrder()
     QCOMPARE(form_->clientArea()->height(), height - bar->height());
 }
 
+using Rects = std::vector<QRect>;
+Q_DECLARE_METATYPE(Rects)
+
+void TestMenuBar::titleLayout_data()
+{
+    QTest::addColumn<std::vector<QSize>>("sizes");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Rects>("rects");
+    QTest::addColumn<int>("height");
+
+    // Margins 2 left, 1 top, 3 right, 4 between two titles.
+    const QSize a(30, 10), b(40, 12), hidden;
+    QTest::newRow("one row") << std::vector{a, b} << 100 << Rects{{2, 1, 30, 12}, {36, 1, 40, 12}}
+                             << 12;
+    QTest::newRow("the second title on the next row")
+        << std::vector{a, b} << 70 << Rects{{2, 1, 30, 12}, {2, 13, 40, 12}} << 24;
+    QTest::newRow("a title just fitting the room")
+        << std::vector{a, b} << 2 + 30 + 4 + 40 + 3 << Rects{{2, 1, 30, 12}, {36, 1, 40, 12}} << 12;
+    QTest::newRow("a hidden title takes no room")
+        << std::vector{a, hidden, b} << 100 << Rects{{2, 1, 30, 12}, {}, {36, 1, 40, 12}} << 12;
+    QTest::newRow("wider than the bar: a row of its own, not cut")
+        << std::vector{a, QSize(200, 10), b} << 100
+        << Rects{{2, 1, 30, 12}, {2, 13, 200, 12}, {2, 25, 40, 12}} << 36;
+    QTest::newRow("no title shown") << std::vector{hidden} << 100 << Rects{{}} << 0;
+}
+
+// The titles' places as a flow layout gives them: in order, as many on a row as fit.
+void TestMenuBar::titleLayout()
+{
+    QFETCH(std::vector<QSize>, sizes);
+    QFETCH(int, width);
+    QFETCH(Rects, rects);
+    QFETCH(int, height);
+    const app::TitleRows rows = app::layOutTitles(sizes, width, {2, 1, 3, 4});
+    QCOMPARE(rows.rects, rects);
+    QCOMPARE(rows.height, height);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (!rects[i].isEmpty())
+            QCOMPARE(app::titleIndexAt(rows.rects, rects[i].center()), int(i));
+    QCOMPARE(app::titleIndexAt(rows.rects, QPoint(width + 5, 0)), -1);
+}
+
+// On two rows the bar's lower edge, which the style draws under each title, is drawn under the
+// last row only: a title of the first row has no line between it and the title below it.
+void TestMenuBar::onlyTheLastRowHasTheBarsLowerEdge()
+{
+    form_->resize(300, form_->height());
+    app::MenuBar* bar = form_->bar();
+    QTRY_COMPARE(bar->width(), 300);
+    const QImage shot = bar->grab().toImage();
+    const QColor ground = bar->palette().color(QPalette::Window);
+    const int lastTop = bar->actionGeometry(actionOf("Help1")).top();
+    for (const QString& name : kTitles) {
+        const QRect place = bar->actionGeometry(actionOf(name));
+        const QColor bottom = commonest(shot, QRect(place.bottomLeft(), place.bottomRight()));
+        if (place.top() < lastTop)
+            QVERIFY2(bottom == ground, qPrintable(name + " has a line under it: " + bottom.name()));
+        else
+            QVERIFY2(bottom != ground, qPrintable(name + " on the last row has no lower edge"));
+    }
+}
+
 // The desktop's menu font, larger than the bar has room for on one row at the designed width: the
 // window grows by the second row and the client area keeps its designed size.
 void TestMenuBar::aLargerMenuFontMakesATallerWindow()
 {
-    const int oneRow = form_->menuBar()->height();
+    const int oneRow = form_->bar()->height();
     form_.reset();
     const QFont before = QApplication::font("QMenuBar");
     QFont large(QStringLiteral("DejaVu Sans Mono"));
@@ -239,7 +305,7 @@ void TestMenuBar::aLargerMenuFontMakesATallerWindow()
     QApplication::setFont(large, "QMenuBar");
     makeForm();
     QApplication::setFont(before, "QMenuBar");
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     QCOMPARE(bar->font().pointSize(), 14);
     QVERIFY2(bar->height() > oneRow * 3 / 2, qPrintable(QString::number(bar->height())));
     QCOMPARE(form_->clientArea()->size(), QSize(781, 313));
@@ -321,7 +387,7 @@ void TestMenuBar::keys()
     press(keys);
     if (listener)
         QVERIFY(listening->held >= 2 * keys.size()); // every key went through it
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     QCOMPARE(nameOf(bar->activeAction()), title);
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QCOMPARE(popup ? QString::fromStdString(form_->sync().ownerOf(popup)->Name()) : QString(),
@@ -344,7 +410,7 @@ void TestMenuBar::keys()
 void TestMenuBar::theMouse()
 {
     form_->resize(300, form_->height());
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     QTRY_COMPARE(bar->width(), 300);
     QTest::mouseMove(bar, centreOf("CodeMenu"));
     QCOMPARE(nameOf(bar->activeAction()), QString("CodeMenu"));
@@ -387,7 +453,7 @@ void TestMenuBar::theMouse()
 // instead of hanging where the title was.
 void TestMenuBar::aResizeThatMovesTheOpenTitleClosesItsMenu()
 {
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, centreOf("Help1"));
     QTRY_VERIFY(menuOf("Help1")->isVisible());
     form_->resize(form_->width() + 40, form_->height()); // Help stays where it was
@@ -415,7 +481,7 @@ void TestMenuBar::aMenuCutShorterThanTheScreenScrolls()
     const int natural = document->sizeHint().height();
     press({Qt::Key_Escape, Qt::Key_Escape});
     const QRect screen = form_->screen()->availableGeometry();
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     const QRect title = bar->actionGeometry(actionOf("EditMenu"));
     const int below = screen.height() / 2 - 1;
     QVERIFY2(natural > below && natural < screen.height(),
@@ -538,7 +604,7 @@ void TestMenuBar::whatAssistiveTechnologyIsTold()
     gFocusEvents.clear();
     QAccessible::installUpdateHandler(recordFocus);
     auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     press(keys);
     QAccessibleInterface* barInterface = QAccessible::queryAccessibleInterface(bar);
     QStringList focused;
@@ -574,7 +640,7 @@ void TestMenuBar::titlesUnderAPointAndUnderTheMouse()
 {
     form_->move(230, 170);
     QTRY_COMPARE(form_->pos(), QPoint(230, 170));
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     QAccessibleInterface* barInterface = QAccessible::queryAccessibleInterface(bar);
     for (const QString& name : kTitles) {
         const QPoint onScreen = bar->mapToGlobal(centreOf(name));
@@ -620,7 +686,7 @@ void TestMenuBar::selectedTitleIsDrawnHot()
     QApplication::setPalette(app::paletteOf(look, before));
     QCoreApplication::processEvents();
     auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     const QColor ground = bar->palette().color(QPalette::Window);
     const bool dark = look == app::Look::Dark || look == app::Look::HighContrastInverse;
     QCOMPARE(ground.lightness() < 128, dark);

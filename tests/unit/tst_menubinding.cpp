@@ -105,7 +105,7 @@ void TestMenuBinding::cleanup()
 
 void TestMenuBinding::barShowsProject()
 {
-    const QList<QAction*> titles = form_->menuBar()->actions();
+    const QList<QAction*> titles = form_->bar()->actions();
     QCOMPARE(textsOf(titles), (QStringList{"Project", "Cases", "Variables", "Codes", "Grid",
                                            "Document", "Retrieve", "Analyze", "Help"}));
     QCOMPARE(titles[0]->menu(), menuOf("File1"));
@@ -194,7 +194,7 @@ void TestMenuBinding::marksComeFromRecords()
     // Qt is never told that a row can be checked, so it cannot flip a mark by itself; each menu
     // hands its rows' marks to the style from the records, and a mark only to a checked row.
     QStringList checked;
-    for (const QMenu* menu : form_->menuBar()->findChildren<QMenu*>()) {
+    for (const QMenu* menu : form_->bar()->findChildren<QMenu*>()) {
         if (!form_->sync().ownerOf(menu))
             continue; // the bar's own menu of the titles that do not fit
         const auto* bench = qobject_cast<const app::DropDownMenu*>(menu);
@@ -356,7 +356,7 @@ void TestMenuBinding::modelChangesReachMenus()
         QFAIL("unknown operation");
 
     const QList<QAction*> actions = owner.isEmpty()
-                                        ? form_->menuBar()->actions()
+                                        ? form_->bar()->actions()
                                         : menuOf(owner.toLatin1().constData())->actions();
     QCOMPARE(textsOf(actions), texts);
 }

@@ -276,7 +276,7 @@ void TestMonkey::randomSteps()
 
     menu::TMainMenu& model = form_->mainMenu();
     app::MenuBarSync& binding = form_->sync();
-    app::MenuBar* bar = form_->menuBar();
+    app::MenuBar* bar = form_->bar();
     std::vector<QMenu*> titleMenus;
     for (QAction* action : bar->actions())
         if (action->menu() && action->isVisible())
