@@ -141,6 +141,7 @@ private:
         return form_->bar()->actionGeometry(actionOf(title)).center();
     }
     void makeForm();
+    QStringList misdrawnTitles(const QImage& shot, double reads, const QString& hot = {});
 
     std::unique_ptr<app::TApplication> application_;
     std::unique_ptr<app::TForm32> form_;
@@ -762,28 +763,12 @@ void TestMenuBar::selectedTitleIsDrawnHot()
     // The caption of a title on a high-contrast look reads at 4.5:1 wherever it is, hot or not.
     const double reads =
         look == app::Look::HighContrast || look == app::Look::HighContrastInverse ? 4.5 : 0;
-    const QImage plain = bar->grab().toImage();
-    for (const QString& name : kTitles) {
-        const QRect place = bar->actionGeometry(actionOf(name));
-        QVERIFY2(best(plain, place) >= reads, qPrintable(name));
-    }
+    QStringList wrong = misdrawnTitles(bar->grab().toImage(), reads);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
 
     press({Qt::Key_F10, Qt::Key_Right});
-    const QImage shot = bar->grab().toImage();
-    for (const QString& name : kTitles) {
-        const QRect place = bar->actionGeometry(actionOf(name));
-        const QColor box = commonest(shot, place);
-        if (name == "RecordMenu") {
-            QVERIFY2(
-                ContrastRatio(box.rgb(), ground.rgb()) > 1.3,
-                qPrintable(
-                    QString("the hot title is %1 on a bar of %2").arg(box.name(), ground.name())));
-            // The caption's darkest or lightest pixel reads on the box.
-            QVERIFY2(best(shot, place) >= 4.5, qPrintable(QString::number(best(shot, place))));
-        } else {
-            QCOMPARE(box, ground);
-        }
-    }
+    wrong = misdrawnTitles(bar->grab().toImage(), reads, "RecordMenu");
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
 
     press({Qt::Key_Down});
     QTRY_VERIFY(menuOf("RecordMenu")->isVisible());
@@ -794,9 +779,32 @@ void TestMenuBar::selectedTitleIsDrawnHot()
              qPrintable(QString::number(best(pressed, place))));
 
     press({Qt::Key_Escape, Qt::Key_Escape});
-    const QImage left = bar->grab().toImage();
-    for (const QString& name : kTitles)
-        QCOMPARE(commonest(left, bar->actionGeometry(actionOf(name))), ground);
+    wrong = misdrawnTitles(bar->grab().toImage(), reads);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+}
+
+// What is wrong with the titles in `shot` of the bar: each is to be drawn on the bar's ground,
+// its caption reading at `reads` or better, except `hot`, on a box that stands out from the
+// ground, its caption reading on the box at 4.5:1.
+QStringList TestMenuBar::misdrawnTitles(const QImage& shot, double reads, const QString& hot)
+{
+    app::MenuBar* bar = form_->bar();
+    const QColor ground = bar->palette().color(QPalette::Window);
+    QStringList wrong;
+    for (const QString& name : kTitles) {
+        const QRect place = bar->actionGeometry(actionOf(name));
+        const QColor box = commonest(shot, place);
+        // The caption's darkest or lightest pixel on the colour around it.
+        const double caption = best(shot, place);
+        if (name != hot && box != ground)
+            wrong << QString("%1 is on %2, not the bar's %3").arg(name, box.name(), ground.name());
+        if (name == hot && ContrastRatio(box.rgb(), ground.rgb()) <= 1.3)
+            wrong
+                << QString("the hot %1 is %2 on a bar of %3").arg(name, box.name(), ground.name());
+        if (caption < (name == hot ? 4.5 : reads))
+            wrong << QString("%1's caption reads at %2").arg(name).arg(caption);
+    }
+    return wrong;
 }
 
 QTEST_APPLESS_MAIN(TestMenuBar)
