@@ -74,9 +74,20 @@ void set(QPalette& palette, QPalette::ColorRole role, QColor colour, QColor disa
     palette.setColor(QPalette::Disabled, role, disabled);
 }
 
+// A palette by what each colour is for; paletteFrom says which roles and groups take it.
 struct Colours {
-    QColor window, text, greyed, base, highlight, highlightedText, light, midlight, mid, dark,
-        shadow, greyedDark;
+    QColor window;          // the window and its buttons, and a disabled base
+    QColor text;            // every text role
+    QColor greyed;          // the text roles disabled, and the disabled highlight
+    QColor base;            // the rows of views and of menus
+    QColor highlight;       // a selected row or title
+    QColor highlightedText; // the text on the highlight
+    QColor light;           // bright text, and the light side of an emboss or a line
+    QColor midlight;
+    QColor mid;
+    QColor dark;
+    QColor shadow;
+    QColor greyedDark; // the disabled dark
 };
 
 QPalette paletteFrom(const Colours& c, QPalette palette)
@@ -120,26 +131,49 @@ QPalette paletteOf(Look look, const QPalette& light)
     case Look::Light: return light;
     case Look::Dark:
         // The dark palette Qt's Fusion takes for a dark desktop.
-        return paletteFrom(
-            {QColor(0x32, 0x32, 0x32), QColor(0xf0, 0xf0, 0xf0), QColor(0x82, 0x82, 0x82),
-             QColor(0x24, 0x24, 0x24), QColor(0x30, 0x8c, 0xc6), QColor(0xf0, 0xf0, 0xf0),
-             QColor(0x4b, 0x4b, 0x4b), QColor(0x2a, 0x2a, 0x2a), QColor(0x26, 0x26, 0x26),
-             QColor(0x21, 0x21, 0x21), QColor(0x19, 0x19, 0x19), QColor(0xbe, 0xbe, 0xbe)},
-            light);
+        return paletteFrom({.window = QColor(0x32, 0x32, 0x32),
+                            .text = QColor(0xf0, 0xf0, 0xf0),
+                            .greyed = QColor(0x82, 0x82, 0x82),
+                            .base = QColor(0x24, 0x24, 0x24),
+                            .highlight = QColor(0x30, 0x8c, 0xc6),
+                            .highlightedText = QColor(0xf0, 0xf0, 0xf0),
+                            .light = QColor(0x4b, 0x4b, 0x4b),
+                            .midlight = QColor(0x2a, 0x2a, 0x2a),
+                            .mid = QColor(0x26, 0x26, 0x26),
+                            .dark = QColor(0x21, 0x21, 0x21),
+                            .shadow = QColor(0x19, 0x19, 0x19),
+                            .greyedDark = QColor(0xbe, 0xbe, 0xbe)},
+                           light);
     case Look::HighContrast:
         // A greyed caption at 4.5:1 on white and on a highlighted disabled row's faint box.
-        return paletteFrom({Qt::white, Qt::black, QColor(0x55, 0x55, 0x55), Qt::white,
-                            QColor(0x1f, 0x3d, 0x99), Qt::white, Qt::white,
-                            QColor(0xe0, 0xe0, 0xe0), QColor(0x80, 0x80, 0x80),
-                            QColor(0x40, 0x40, 0x40), Qt::black, QColor(0x55, 0x55, 0x55)},
+        return paletteFrom({.window = Qt::white,
+                            .text = Qt::black,
+                            .greyed = QColor(0x55, 0x55, 0x55),
+                            .base = Qt::white,
+                            .highlight = QColor(0x1f, 0x3d, 0x99),
+                            .highlightedText = Qt::white,
+                            .light = Qt::white,
+                            .midlight = QColor(0xe0, 0xe0, 0xe0),
+                            .mid = QColor(0x80, 0x80, 0x80),
+                            .dark = QColor(0x40, 0x40, 0x40),
+                            .shadow = Qt::black,
+                            .greyedDark = QColor(0x55, 0x55, 0x55)},
                            light);
     case Look::HighContrastInverse:
         // Light only a little above black, as in a dark palette: it etches greyed text and
         // lights an emboss, and white there would draw a second, white caption.
-        return paletteFrom({Qt::black, Qt::white, QColor(0x9a, 0x9a, 0x9a), Qt::black,
-                            QColor(0x8c, 0xb4, 0xff), Qt::black, QColor(0x40, 0x40, 0x40),
-                            QColor(0x33, 0x33, 0x33), QColor(0x80, 0x80, 0x80),
-                            QColor(0x9a, 0x9a, 0x9a), Qt::white, QColor(0x9a, 0x9a, 0x9a)},
+        return paletteFrom({.window = Qt::black,
+                            .text = Qt::white,
+                            .greyed = QColor(0x9a, 0x9a, 0x9a),
+                            .base = Qt::black,
+                            .highlight = QColor(0x8c, 0xb4, 0xff),
+                            .highlightedText = Qt::black,
+                            .light = QColor(0x40, 0x40, 0x40),
+                            .midlight = QColor(0x33, 0x33, 0x33),
+                            .mid = QColor(0x80, 0x80, 0x80),
+                            .dark = QColor(0x9a, 0x9a, 0x9a),
+                            .shadow = Qt::white,
+                            .greyedDark = QColor(0x9a, 0x9a, 0x9a)},
                            light);
     }
     return light;

@@ -1,8 +1,8 @@
 """The menu bar as a person meets it, in both programs, on Xvfb with openbox and an AT-SPI bus:
 
-- where the keyboard is: after F10 Project is drawn hot, after Right Cases instead, and Escape
-  leaves no title drawn or reported selected, the bar not focused; the mouse over Codes makes it
-  hot, and moving away takes that back;
+- where the keyboard is: after F10 Project is drawn hot and reported focused, after Right Cases
+  instead, and Escape leaves no title drawn or reported selected, the bar itself never reported
+  focused; the mouse over Codes makes it hot, and moving away takes that back;
 - what AT-SPI reports focused: a title only while the keyboard is on it with no menu open, not
   under the mouse, not while its menu is open, not once the bar is left;
 - what is at a point: with the window moved away from the screen's origin, AT-SPI's accessible
@@ -117,33 +117,29 @@ class MenuBarTest(unittest.TestCase):
                 def focused_titles(t):
                     return [c["name"] for c in t["children"] if "focused" in c["states"]]
 
+                def centre_of(name):
+                    tx, ty, tw, th = self.titles(tree)[name]["extents"]
+                    return (tx + tw // 2, ty + th // 2)
+
+                steps = [  # what is done, the titles focused (None: not asked), drawn, picture
+                    ("F10", lambda: session.key("F10"), ["Project"], ["Project"], "f10"),
+                    ("Right", lambda: session.key("Right"), ["Cases"], ["Cases"], "right"),
+                    ("Escape", lambda: session.key("Escape"), [], [], None),
+                    ("the mouse over Codes", lambda: session.move(*centre_of("Codes")), None,
+                     ["Codes"], "mouse"),
+                    ("the mouse away", lambda: session.move(x + w // 2, y + 200), None, [], None),
+                ]
                 self.assertEqual(self.lit_titles(tree), [])
-                session.key("F10")
-                tree = self.tree(lambda t: focused_titles(t) == ["Project"])
-                poll(lambda: self.lit_titles(tree) == ["Project"], STEP_TIMEOUT,
-                     f"Project drawn selected (drawn: {self.lit_titles(tree)})")
-                self.save(f"menu_bar_f10_{program_name}.png", bar)
-
-                session.key("Right")
-                tree = self.tree(lambda t: focused_titles(t) == ["Cases"])
-                poll(lambda: self.lit_titles(tree) == ["Cases"], STEP_TIMEOUT,
-                     f"Cases drawn selected (drawn: {self.lit_titles(tree)})")
-                self.save(f"menu_bar_right_{program_name}.png", bar)
-
-                session.key("Escape")
-                tree = self.tree(lambda t: not focused_titles(t) and "focused" not in t["states"])
-                poll(lambda: self.lit_titles(tree) == [], STEP_TIMEOUT,
-                     f"no title drawn selected (drawn: {self.lit_titles(tree)})")
-
-                cx, cy, cw, ch = self.titles(tree)["Codes"]["extents"]
-                session.move(cx + cw // 2, cy + ch // 2)
-                poll(lambda: self.lit_titles(tree) == ["Codes"], STEP_TIMEOUT,
-                     f"Codes drawn selected under the mouse (drawn: {self.lit_titles(tree)})")
-                self.save(f"menu_bar_mouse_{program_name}.png", bar)
-                session.move(x + w // 2, y + 200)
-                poll(lambda: self.lit_titles(tree) == [], STEP_TIMEOUT,
-                     f"no title drawn selected once the mouse left (drawn: "
-                     f"{self.lit_titles(tree)})")
+                for what, do, focused, drawn, picture in steps:
+                    do()
+                    if focused is not None:
+                        # The bar itself is never reported focused, only a title of it.
+                        tree = self.tree(lambda t: focused_titles(t) == focused
+                                         and "focused" not in t["states"])
+                    poll(lambda: self.lit_titles(tree) == drawn, STEP_TIMEOUT,
+                         f"{drawn} drawn selected after {what} (drawn: {self.lit_titles(tree)})")
+                    if picture:
+                        self.save(f"menu_bar_{picture}_{program_name}.png", bar)
                 session.close()
 
     def test_what_is_at_a_point_away_from_the_screens_origin(self):

@@ -1,6 +1,6 @@
 // The shell's plain helpers: the text of an error box, the application title from the program's
 // file name, the scaling of sizes to a screen's pixel density, when the font thread is worth
-// starting, and the look a GTK theme asks for.
+// starting, the look a GTK theme asks for and the palette of each look.
 #include "app/shell/desktop_look.h"
 #include "app/shell/error_text.h"
 #include "app/shell/font_warm_up.h"
@@ -27,6 +27,8 @@ private slots:
     void worthAFontThread();
     void lookOfGtkTheme_data();
     void lookOfGtkTheme();
+    void paletteOfALook_data();
+    void paletteOfALook();
 };
 
 Q_DECLARE_METATYPE(app::Look)
@@ -237,6 +239,64 @@ void TestAppHelpers::lookOfGtkTheme()
     QFETCH(bool, preferDark);
     QFETCH(app::Look, look);
     QCOMPARE(app::lookOfGtkTheme(theme.toStdString(), preferDark), look);
+}
+
+namespace {
+// A light palette that no look has, to see that Look::Light gives it back.
+QPalette markedLight()
+{
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(0x01, 0x02, 0x03));
+    light.setColor(QPalette::WindowText, QColor(0x04, 0x05, 0x06));
+    light.setColor(QPalette::Text, QColor(0x04, 0x05, 0x06));
+    light.setColor(QPalette::Highlight, QColor(0x07, 0x08, 0x09));
+    light.setColor(QPalette::HighlightedText, QColor(0x0a, 0x0b, 0x0c));
+    light.setColor(QPalette::Disabled, QPalette::Text, QColor(0x0d, 0x0e, 0x0f));
+    return light;
+}
+} // namespace
+
+void TestAppHelpers::paletteOfALook_data()
+{
+    QTest::addColumn<app::Look>("look");
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("highlight");
+    QTest::addColumn<QColor>("highlightedText");
+    QTest::addColumn<QColor>("greyed"); // disabled text
+
+    using app::Look;
+    QTest::newRow("light: the style's own")
+        << Look::Light << QColor(0x010203) << QColor(0x040506) << QColor(0x070809)
+        << QColor(0x0a0b0c) << QColor(0x0d0e0f);
+    // Fusion draws a menu's rows a little lighter than the base, #242424: #272727.
+    QTest::newRow("dark") << Look::Dark << QColor(0x323232) << QColor(0xf0f0f0) << QColor(0x308cc6)
+                          << QColor(0xf0f0f0) << QColor(0x828282);
+    QTest::newRow("high contrast") << Look::HighContrast << QColor(Qt::white) << QColor(Qt::black)
+                                   << QColor(0x1f3d99) << QColor(Qt::white) << QColor(0x555555);
+    QTest::newRow("high contrast, inverse")
+        << Look::HighContrastInverse << QColor(Qt::black) << QColor(Qt::white) << QColor(0x8cb4ff)
+        << QColor(Qt::black) << QColor(0x9a9a9a);
+}
+
+// The colours each look is chosen for, the same whether the window is active or not.
+void TestAppHelpers::paletteOfALook()
+{
+    QFETCH(app::Look, look);
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    QFETCH(QColor, highlight);
+    QFETCH(QColor, highlightedText);
+    QFETCH(QColor, greyed);
+    const QPalette palette = app::paletteOf(look, markedLight());
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        QCOMPARE(palette.color(group, QPalette::Window), window);
+        QCOMPARE(palette.color(group, QPalette::WindowText), text);
+        QCOMPARE(palette.color(group, QPalette::Text), text);
+        QCOMPARE(palette.color(group, QPalette::Highlight), highlight);
+        QCOMPARE(palette.color(group, QPalette::HighlightedText), highlightedText);
+    }
+    QCOMPARE(palette.color(QPalette::Disabled, QPalette::Text), greyed);
 }
 
 QTEST_APPLESS_MAIN(TestAppHelpers)

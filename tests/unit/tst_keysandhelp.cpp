@@ -1,8 +1,7 @@
 // Shortcut keys, hints and help on the real window and its definition, offscreen: key presses
 // sent to the window reach the records that carry them, highlighted rows publish their hints as
 // the application's hint, and F1 on a row ends in the error box of a help request that nobody
-// can answer.
-#include "app/bar/menu_bar.h"
+// can answer. The bar's own keys (F10, Alt and the keys through its titles) are tst_menubar's.
 #include "app/binding/menu_bar_sync.h"
 #include "app/shell/application.h"
 #include "app/window/form32.h"
@@ -10,6 +9,7 @@
 #include "menu/virtual_keys.h"
 
 #include "carried_texts.h"
+#include "choice_recorder.h"
 #include "real_definition.h"
 #include "shown_window.h"
 
@@ -29,32 +29,6 @@
 using menu::TMenuItem;
 
 namespace {
-
-// Stands between the menu and the binding and notes the records chosen, in order.
-class ChoiceRecorder : public menu::MenuObserver {
-public:
-    explicit ChoiceRecorder(menu::TMainMenu& menu) : menu_(menu), next_(menu.Observer())
-    {
-        menu_.SetObserver(this);
-    }
-    ~ChoiceRecorder() override
-    {
-        if (menu_.Observer() == this)
-            menu_.SetObserver(next_);
-    }
-    void RowChanged(TMenuItem& item) override { next_->RowChanged(item); }
-    void RowsChanged(TMenuItem& owner) override { next_->RowsChanged(owner); }
-    void ItemChosen(TMenuItem& item) override
-    {
-        chosen << QString::fromStdString(item.Name());
-        next_->ItemChosen(item);
-    }
-    QStringList chosen;
-
-private:
-    menu::TMainMenu& menu_;
-    menu::MenuObserver* next_;
-};
 
 // Counts the presses of one key that get past the window to the widget that has the keyboard.
 class KeySpy : public QObject {
@@ -116,11 +90,6 @@ private slots:
     void hint();
     void hintFollowsTheHighlight();
     void disabledRowHighlightedButShut();
-
-    void f10_data();
-    void f10();
-    void f10HeldDown();
-    void f10WhileABoxIsUp();
 
 private:
     TMenuItem& item(const QString& name)
@@ -457,69 +426,6 @@ void TestKeysAndHelp::disabledRowHighlightedButShut()
     QVERIFY(!reopen->isVisible());
     QCOMPARE(project->activeAction(), actionOf("Reopenproject1"));
     project->close();
-}
-
-void TestKeysAndHelp::f10_data()
-{
-    QTest::addColumn<QList<int>>("keys");  // each with its modifiers, pressed in order
-    QTest::addColumn<bool>("highlighted"); // the bar's first title, with no menu open
-
-    const int shift = Qt::ShiftModifier;
-    QTest::newRow("F10 highlights the first title") << QList<int>{Qt::Key_F10} << true;
-    QTest::newRow("a second F10 leaves it") << QList<int>{Qt::Key_F10, Qt::Key_F10} << false;
-    QTest::newRow("Escape leaves it") << QList<int>{Qt::Key_F10, Qt::Key_Escape} << false;
-    QTest::newRow("Shift+F10 does nothing") << QList<int>{Qt::Key_F10 | shift} << false;
-}
-
-// F10 does what Alt does for the bar; its code is no shortcut of the definition, so nothing is
-// chosen and no menu opens.
-void TestKeysAndHelp::f10()
-{
-    QFETCH(QList<int>, keys);
-    QFETCH(bool, highlighted);
-    app::MenuBar* bar = form_->bar();
-    for (const int key : keys)
-        QTest::keyClick(form_->windowHandle(), Qt::Key(key & ~Qt::KeyboardModifierMask),
-                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
-    QCOMPARE(bar->activeAction(), highlighted ? actionOf("File1") : nullptr);
-    QCOMPARE(bar->isKeyboardMode(), highlighted);
-    QCOMPARE(QApplication::activePopupWidget(), nullptr);
-    QCOMPARE(recorder_->chosen, QStringList{});
-    if (highlighted) {
-        // The bar is in its keyboard mode: Down opens the highlighted title's menu.
-        QTest::keyClick(form_->windowHandle(), Qt::Key_Down);
-        QTRY_VERIFY(menuOf("File1")->isVisible());
-    }
-}
-
-// A held F10 repeats its press: only the first one enters the bar's keyboard mode.
-void TestKeysAndHelp::f10HeldDown()
-{
-    QTest::keyPress(form_->windowHandle(), Qt::Key_F10);
-    QCOMPARE(form_->bar()->activeAction(), actionOf("File1"));
-    for (int repeat = 1; repeat <= 3; ++repeat) {
-        QKeyEvent again(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, QString(), true);
-        QCoreApplication::sendEvent(form_.get(), &again);
-        QCOMPARE(form_->bar()->activeAction(), actionOf("File1"));
-    }
-    QTest::keyRelease(form_->windowHandle(), Qt::Key_F10);
-    QCOMPARE(form_->bar()->activeAction(), actionOf("File1"));
-}
-
-void TestKeysAndHelp::f10WhileABoxIsUp()
-{
-    QAction* title = nullptr;
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (box) {
-            QTest::keyClick(box, Qt::Key_F10);
-            title = form_->bar()->activeAction();
-            box->close();
-        }
-    });
-    application_->showMessageBox("A box");
-    QCOMPARE(title, nullptr);
-    QCOMPARE(form_->bar()->activeAction(), nullptr);
 }
 
 QTEST_APPLESS_MAIN(TestKeysAndHelp)

@@ -9,6 +9,7 @@
 #include "app/shell/desktop_look.h"
 #include "app/window/form32.h"
 
+#include "choice_recorder.h"
 #include "program_pictures.h"
 #include "real_definition.h"
 #include "shown_window.h"
@@ -16,6 +17,7 @@
 #include <QAccessible>
 #include <QMenu>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -29,9 +31,18 @@ namespace {
 const QStringList kTitles = {"File1",    "RecordMenu",    "VariableMenu", "CodeMenu", "GridMenu",
                              "EditMenu", "RetrievalMenu", "AnalyzeMenu",  "Help1"};
 
-// Keys are pressed in order; Qt::AltModifier on Key_Alt means Alt alone, pressed and released,
-// and on another key Alt held while that key is pressed and released.
-using Keys = QList<int>;
+// A key with its modifiers, clicked (pressed and released) or one stroke of a key held down:
+// its press, a press repeated as a held key repeats, and its release. Qt::AltModifier on Key_Alt
+// means Alt alone, pressed and released, and on another key Alt held while that key is clicked.
+struct Key {
+    enum Stroke { Click, Press, Repeat, Release };
+    Key(int code, Stroke stroke = Click) : code(code), stroke(stroke) {}
+    Key(QKeyCombination code) : Key(code.toCombined()) {}
+    int code;
+    Stroke stroke;
+};
+// Pressed in order.
+using Keys = QList<Key>;
 
 // What an assistive technology that listens to the keyboard makes of every key, as Qt's bridge
 // does it: an application filter that holds back each key the window system delivers and posts a
@@ -78,6 +89,8 @@ double best(const QImage& image, QRect area)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Keys)
+
 class TestMenuBar : public QObject {
     Q_OBJECT
 
@@ -96,6 +109,7 @@ private slots:
 
     void keys_data();
     void keys();
+    void f10WhileABoxIsUp();
     void theMouse();
     void aResizeThatMovesTheOpenTitleClosesItsMenu();
     void aMenuCutShorterThanTheScreenScrolls();
@@ -127,6 +141,7 @@ private:
         return form_->bar()->actionGeometry(actionOf(title)).center();
     }
     void makeForm();
+    QStringList misdrawnTitles(const QImage& shot, double reads, const QString& hot = {});
 
     std::unique_ptr<app::TApplication> application_;
     std::unique_ptr<app::TForm32> form_;
@@ -168,15 +183,23 @@ void TestMenuBar::cleanup()
 
 void TestMenuBar::press(const Keys& keys)
 {
-    for (const int key : keys) {
-        const auto code = Qt::Key(key & ~Qt::KeyboardModifierMask);
-        if (key & Qt::AltModifier && code == Qt::Key_Alt) {
+    QWindow* window = form_->windowHandle();
+    for (const Key& key : keys) {
+        const auto code = Qt::Key(key.code & ~Qt::KeyboardModifierMask);
+        const auto modifiers = Qt::KeyboardModifiers(key.code & Qt::KeyboardModifierMask);
+        if (key.stroke == Key::Press) {
+            QTest::keyPress(window, code, modifiers);
+        } else if (key.stroke == Key::Repeat) {
+            // Through the window system, as QTest sends a press, with the repeat flag.
+            QTest::simulateEvent(window, true, code, modifiers, QString(), true);
+        } else if (key.stroke == Key::Release) {
+            QTest::keyRelease(window, code, modifiers);
+        } else if (modifiers & Qt::AltModifier && code == Qt::Key_Alt) {
             // One press: QTest would press Alt once more for the modifier.
-            QTest::keyPress(form_->windowHandle(), Qt::Key_Alt);
-            QTest::keyRelease(form_->windowHandle(), Qt::Key_Alt);
+            QTest::keyPress(window, Qt::Key_Alt);
+            QTest::keyRelease(window, Qt::Key_Alt);
         } else {
-            QTest::keyClick(form_->windowHandle(), code,
-                            Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+            QTest::keyClick(window, code, modifiers);
         }
         // What a listener has let pass.
         QCoreApplication::sendPostedEvents();
@@ -315,63 +338,79 @@ void TestMenuBar::aLargerMenuFontMakesATallerWindow()
 void TestMenuBar::keys_data()
 {
     QTest::addColumn<Keys>("keys");
-    QTest::addColumn<QString>("title");    // selected; empty when the bar is left
-    QTest::addColumn<QString>("openMenu"); // the innermost open menu's owner, or empty
-    QTest::addColumn<QString>("row");      // its highlighted row
-    QTest::addColumn<bool>("listener");    // an assistive technology listens to the keyboard
+    QTest::addColumn<QString>("title");      // selected; empty when the bar is left
+    QTest::addColumn<QString>("openMenu");   // the innermost open menu's owner, or empty
+    QTest::addColumn<QString>("row");        // its highlighted row
+    QTest::addColumn<QStringList>("chosen"); // the records chosen, in order
+    QTest::addColumn<bool>("listener");      // an assistive technology listens to the keyboard
 
-    // Each case with no listener and with one: the keys must do the same.
+    // Each case with no listener and with one: the keys must do the same. A menu opening chooses
+    // the entry it is opened from.
     const auto row = [](const char* name, const Keys& keys, const QString& title,
-                        const QString& openMenu = {}, const QString& highlighted = {}) {
+                        const QString& openMenu = {}, const QString& highlighted = {},
+                        const QStringList& chosen = {}) {
         for (const bool listener : {false, true})
             QTest::addRow("%s%s", name, listener ? ", a listener" : "")
-                << keys << title << openMenu << highlighted << listener;
+                << keys << title << openMenu << highlighted << chosen << listener;
     };
-    const int alt = Qt::Key_Alt | Qt::AltModifier;
+    const int alt = (Qt::AltModifier | Qt::Key_Alt).toCombined();
     const int f10 = Qt::Key_F10, down = Qt::Key_Down, up = Qt::Key_Up, left = Qt::Key_Left,
               right = Qt::Key_Right, escape = Qt::Key_Escape, enter = Qt::Key_Return;
     row("F10 selects the first title", {f10}, "File1");
-    row("Alt alone does the same", {alt}, "File1");
+    row("a second F10 leaves the bar", {f10, f10}, "");
+    const Key f10Pressed{f10, Key::Press}, f10Repeated{f10, Key::Repeat},
+        f10Released{f10, Key::Release};
+    row("F10 held: only its first press counts",
+        {f10Pressed, f10Repeated, f10Repeated, f10Repeated, f10Released}, "File1");
+    row("Shift+F10 enters nothing", {f10 | Qt::ShiftModifier}, "");
+    row("Alt alone does the same as F10", {alt}, "File1");
     row("a second Alt leaves the bar", {alt, alt}, "");
     row("a third Alt selects again", {alt, alt, alt}, "File1");
     row("Alt held with another key enters nothing", {Qt::Key_X | Qt::AltModifier}, "");
-    row("Alt then Down opens the first title's menu", {alt, down}, "File1", "File1", "Newproject1");
+    row("Alt then Down opens the first title's menu", {alt, down}, "File1", "File1", "Newproject1",
+        {"File1"});
     row("Right selects the next title", {f10, right}, "RecordMenu");
     row("Left from the first goes round to the last", {f10, left}, "Help1");
     row("Right from the last goes round to the first", {f10, left, right}, "File1");
     row("Escape leaves the bar", {f10, escape}, "");
     row("Down opens the title's menu on its first row", {f10, down}, "File1", "File1",
-        "Newproject1");
-    row("Up does the same", {f10, up}, "File1", "File1", "Newproject1");
+        "Newproject1", {"File1"});
+    row("Up does the same", {f10, up}, "File1", "File1", "Newproject1", {"File1"});
     row("Down on Grid leaves View's submenu shut", {f10, right, right, right, right, down},
-        "GridMenu", "GridMenu", "Visible1");
+        "GridMenu", "GridMenu", "Visible1", {"GridMenu"});
     row("Right on View opens its submenu", {f10, right, right, right, right, down, right},
-        "GridMenu", "Visible1", "On1");
+        "GridMenu", "Visible1", "On1", {"GridMenu", "Visible1"});
     row("Enter on View does the same", {f10, right, right, right, right, down, enter}, "GridMenu",
-        "Visible1", "On1");
+        "Visible1", "On1", {"GridMenu", "Visible1"});
     row("Right from the Codes menu leaves View's submenu shut",
-        {f10, right, right, right, down, right}, "GridMenu", "GridMenu", "Visible1");
+        {f10, right, right, right, down, right}, "GridMenu", "GridMenu", "Visible1",
+        {"CodeMenu", "GridMenu"});
     row("Right in a menu opens the next title's", {f10, down, right}, "RecordMenu", "RecordMenu",
-        "Add1");
+        "Add1", {"File1", "RecordMenu"});
     row("Left in a title's menu opens the previous title's", {f10, down, left}, "Help1", "Help1",
-        "Help2");
+        "Help2", {"File1", "Help1"});
     row("Right on a disabled submenu entry moves on to the next title",
-        {f10, down, down, down, right}, "RecordMenu", "RecordMenu", "Add1");
+        {f10, down, down, down, right}, "RecordMenu", "RecordMenu", "Add1",
+        {"File1", "RecordMenu"});
     row("Right on a submenu entry opens its submenu", {f10, right, down, down, right}, "RecordMenu",
-        "Append2", "Appenddocuments1");
+        "Append2", "Appenddocuments1", {"RecordMenu", "Append2"});
     row("Right on a submenu's plain row moves on to the next title",
-        {f10, right, down, down, right, right}, "VariableMenu", "VariableMenu", "Add2");
+        {f10, right, down, down, right, right}, "VariableMenu", "VariableMenu", "Add2",
+        {"RecordMenu", "Append2", "VariableMenu"});
     row("Left in a submenu closes only the submenu", {f10, right, down, down, right, left},
-        "RecordMenu", "RecordMenu", "Append2");
-    row("Escape in a title's menu goes back to the title", {f10, down, escape}, "File1");
-    row("a second Escape leaves the bar", {f10, down, escape, escape}, "");
-    row("Alt in a menu leaves the bar", {f10, down, alt}, "");
-    row("F10 in a menu leaves the bar", {f10, down, f10}, "");
-    row("F10 in a submenu closes every menu", {f10, right, down, down, right, f10}, "");
-    row("F10 after that selects the first title again", {f10, down, f10, f10}, "File1");
+        "RecordMenu", "RecordMenu", "Append2", {"RecordMenu", "Append2"});
+    row("Escape in a title's menu goes back to the title", {f10, down, escape}, "File1", {}, {},
+        {"File1"});
+    row("a second Escape leaves the bar", {f10, down, escape, escape}, "", {}, {}, {"File1"});
+    row("Alt in a menu leaves the bar", {f10, down, alt}, "", {}, {}, {"File1"});
+    row("F10 in a menu leaves the bar", {f10, down, f10}, "", {}, {}, {"File1"});
+    row("F10 in a submenu closes every menu", {f10, right, down, down, right, f10}, "", {}, {},
+        {"RecordMenu", "Append2"});
+    row("F10 after that selects the first title again", {f10, down, f10, f10}, "File1", {}, {},
+        {"File1"});
     row("Shift+F10 in a menu leaves it open", {f10, down, f10 | Qt::ShiftModifier}, "File1",
-        "File1", "Newproject1");
-    row("a choice leaves the bar", {f10, down, enter}, "");
+        "File1", "Newproject1", {"File1"});
+    row("a choice leaves the bar", {f10, down, enter}, "", {}, {}, {"File1", "Newproject1"});
 }
 
 void TestMenuBar::keys()
@@ -380,15 +419,23 @@ void TestMenuBar::keys()
     QFETCH(QString, title);
     QFETCH(QString, openMenu);
     QFETCH(QString, row);
+    QFETCH(QStringList, chosen);
     QFETCH(bool, listener);
+    ChoiceRecorder recorder(form_->mainMenu());
     std::optional<KeyListener> listening;
     if (listener)
         listening.emplace();
     press(keys);
-    if (listener)
-        QVERIFY(listening->held >= 2 * keys.size()); // every key went through it
+    if (listener) {
+        // Every key went through it: a click is a press and a release.
+        qsizetype strokes = 0;
+        for (const Key& key : keys)
+            strokes += key.stroke == Key::Click ? 2 : 1;
+        QVERIFY(listening->held >= strokes);
+    }
     app::MenuBar* bar = form_->bar();
     QCOMPARE(nameOf(bar->activeAction()), title);
+    QCOMPARE(recorder.chosen, chosen);
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QCOMPARE(popup ? QString::fromStdString(form_->sync().ownerOf(popup)->Name()) : QString(),
              openMenu);
@@ -402,6 +449,29 @@ void TestMenuBar::keys()
     QCOMPARE(bar->isKeyboardMode(), !title.isEmpty());
     QCOMPARE(bar->focusedTitle(), bar->activeAction());
     QVERIFY(!bar->hasFocus());
+}
+
+// F10 while a box is up is the box's: pressed in the box, or reaching the window after the box came
+// (a listener's copy of a key pressed before), it leaves the bar alone.
+void TestMenuBar::f10WhileABoxIsUp()
+{
+    bool boxWasUp = false;
+    QAction* title = nullptr;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            boxWasUp = true;
+            QTest::keyClick(box, Qt::Key_F10);
+            QKeyEvent copy(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+            QCoreApplication::sendEvent(form_->windowHandle(), &copy);
+            title = form_->bar()->activeAction();
+            box->close();
+        }
+    });
+    application_->showMessageBox("A box");
+    QVERIFY(boxWasUp);
+    QCOMPARE(title, nullptr);
+    QCOMPARE(form_->bar()->activeAction(), nullptr);
+    QVERIFY(!form_->bar()->isKeyboardMode());
 }
 
 // The mouse over a title with no menu open makes it hot; a click opens its menu under it, even
@@ -569,7 +639,7 @@ void TestMenuBar::whatAssistiveTechnologyIsTold_data()
     QTest::addColumn<QString>("focusedTitle"); // the title reported focused, if any
     QTest::addColumn<QString>("told");         // what the last focus event named
 
-    const int alt = Qt::Key_Alt | Qt::AltModifier;
+    const int alt = (Qt::AltModifier | Qt::Key_Alt).toCombined();
     const int f10 = Qt::Key_F10, down = Qt::Key_Down, escape = Qt::Key_Escape;
     QTest::newRow("F10: the first title") << Keys{f10} << "File1"
                                           << "title File1";
@@ -693,28 +763,12 @@ void TestMenuBar::selectedTitleIsDrawnHot()
     // The caption of a title on a high-contrast look reads at 4.5:1 wherever it is, hot or not.
     const double reads =
         look == app::Look::HighContrast || look == app::Look::HighContrastInverse ? 4.5 : 0;
-    const QImage plain = bar->grab().toImage();
-    for (const QString& name : kTitles) {
-        const QRect place = bar->actionGeometry(actionOf(name));
-        QVERIFY2(best(plain, place) >= reads, qPrintable(name));
-    }
+    QStringList wrong = misdrawnTitles(bar->grab().toImage(), reads);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
 
     press({Qt::Key_F10, Qt::Key_Right});
-    const QImage shot = bar->grab().toImage();
-    for (const QString& name : kTitles) {
-        const QRect place = bar->actionGeometry(actionOf(name));
-        const QColor box = commonest(shot, place);
-        if (name == "RecordMenu") {
-            QVERIFY2(
-                ContrastRatio(box.rgb(), ground.rgb()) > 1.3,
-                qPrintable(
-                    QString("the hot title is %1 on a bar of %2").arg(box.name(), ground.name())));
-            // The caption's darkest or lightest pixel reads on the box.
-            QVERIFY2(best(shot, place) >= 4.5, qPrintable(QString::number(best(shot, place))));
-        } else {
-            QCOMPARE(box, ground);
-        }
-    }
+    wrong = misdrawnTitles(bar->grab().toImage(), reads, "RecordMenu");
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
 
     press({Qt::Key_Down});
     QTRY_VERIFY(menuOf("RecordMenu")->isVisible());
@@ -725,9 +779,32 @@ void TestMenuBar::selectedTitleIsDrawnHot()
              qPrintable(QString::number(best(pressed, place))));
 
     press({Qt::Key_Escape, Qt::Key_Escape});
-    const QImage left = bar->grab().toImage();
-    for (const QString& name : kTitles)
-        QCOMPARE(commonest(left, bar->actionGeometry(actionOf(name))), ground);
+    wrong = misdrawnTitles(bar->grab().toImage(), reads);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+}
+
+// What is wrong with the titles in `shot` of the bar: each is to be drawn on the bar's ground,
+// its caption reading at `reads` or better, except `hot`, on a box that stands out from the
+// ground, its caption reading on the box at 4.5:1.
+QStringList TestMenuBar::misdrawnTitles(const QImage& shot, double reads, const QString& hot)
+{
+    app::MenuBar* bar = form_->bar();
+    const QColor ground = bar->palette().color(QPalette::Window);
+    QStringList wrong;
+    for (const QString& name : kTitles) {
+        const QRect place = bar->actionGeometry(actionOf(name));
+        const QColor box = commonest(shot, place);
+        // The caption's darkest or lightest pixel on the colour around it.
+        const double caption = best(shot, place);
+        if (name != hot && box != ground)
+            wrong << QString("%1 is on %2, not the bar's %3").arg(name, box.name(), ground.name());
+        if (name == hot && ContrastRatio(box.rgb(), ground.rgb()) <= 1.3)
+            wrong
+                << QString("the hot %1 is %2 on a bar of %3").arg(name, box.name(), ground.name());
+        if (caption < (name == hot ? 4.5 : reads))
+            wrong << QString("%1's caption reads at %2").arg(name).arg(caption);
+    }
+    return wrong;
 }
 
 QTEST_APPLESS_MAIN(TestMenuBar)
