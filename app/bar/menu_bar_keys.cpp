@@ -17,31 +17,18 @@ MenuBarKeys::MenuBarKeys(QWindow& window, MenuBar& bar) : QObject(&bar), window_
 bool MenuBarKeys::eventFilter(QObject*, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::FocusOut) {
+    if (type == QEvent::FocusOut || type == QEvent::MouseButtonPress) {
         altAlone_ = false;
-        // A menu of the bar taking the keyboard is no leaving.
-        if (bar_.isKeyboardMode() && !QApplication::activePopupWidget() &&
-            static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            bar_.leave();
-        return false;
-    }
-    if (type == QEvent::MouseButtonPress) {
-        altAlone_ = false;
-        // A click elsewhere in the window takes the keyboard from the bar, as a click on its
-        // titles takes it to their menus.
-        const QPoint at =
-            window_.mapToGlobal(static_cast<const QMouseEvent*>(event)->position().toPoint());
-        if (bar_.isKeyboardMode() && !QApplication::activePopupWidget() &&
-            !bar_.rect().contains(bar_.mapFromGlobal(at)))
+        if (bar_.isKeyboardMode() && !QApplication::activePopupWidget() && takesTheKeyboard(*event))
             bar_.leave();
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
-    const auto& key = static_cast<const QKeyEvent&>(*event);
     // While a menu or a box is open, keys are theirs.
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
     if (key.key() == Qt::Key_Alt) {
         if (type == QEvent::KeyPress && !key.isAutoRepeat())
             altAlone_ = (key.modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
@@ -60,6 +47,18 @@ bool MenuBarKeys::eventFilter(QObject*, QEvent* event)
         return true;
     }
     return titleKey(key);
+}
+
+bool MenuBarKeys::takesTheKeyboard(const QEvent& event) const
+{
+    // The window losing the keyboard, but not to a menu of the bar.
+    if (event.type() == QEvent::FocusOut)
+        return static_cast<const QFocusEvent&>(event).reason() != Qt::PopupFocusReason;
+    // A click elsewhere in the window, as a click on the bar's titles takes the keyboard to their
+    // menus.
+    const QPoint at =
+        window_.mapToGlobal(static_cast<const QMouseEvent&>(event).position().toPoint());
+    return !bar_.rect().contains(bar_.mapFromGlobal(at));
 }
 
 bool MenuBarKeys::titleKey(const QKeyEvent& key)

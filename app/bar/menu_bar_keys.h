@@ -31,6 +31,8 @@ protected:
 
 private:
     bool titleKey(const QKeyEvent& key);
+    // Whether a focus-out or a click of the window takes the keyboard from the bar.
+    bool takesTheKeyboard(const QEvent& event) const;
 
     QWindow& window_;
     MenuBar& bar_;

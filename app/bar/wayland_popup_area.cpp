@@ -98,6 +98,60 @@ bool sync(wl_display* display, wl_display* wrapped, wl_event_queue* queue, Answe
 
 } // namespace
 
+namespace {
+
+// The popup that asks, never drawn, and its surface.
+struct Probe {
+    wl_surface* surface = nullptr;
+    xdg_surface* xdgSurface = nullptr;
+    xdg_popup* popup = nullptr;
+};
+
+// A popup of `parent` as large as the screen, from the window's corner: however the window
+// stands on the output, the compositor can only slide it onto the output and cut it to what it
+// keeps. No buffer: the compositor answers the first commit with a configure and never shows it.
+Probe askForTheArea(Answers& answers, xdg_surface* parent, QSize screen)
+{
+    Probe probe;
+    xdg_wm_base_add_listener(answers.shell, &shellListener, nullptr);
+    probe.surface = wl_compositor_create_surface(answers.compositor);
+    probe.xdgSurface = xdg_wm_base_get_xdg_surface(answers.shell, probe.surface);
+    xdg_surface_add_listener(probe.xdgSurface, &surfaceListener, &answers);
+    xdg_positioner* positioner = xdg_wm_base_create_positioner(answers.shell);
+    xdg_positioner_set_size(positioner, screen.width(), screen.height());
+    xdg_positioner_set_anchor_rect(positioner, 0, 0, 1, 1);
+    xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
+    xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+    xdg_positioner_set_constraint_adjustment(positioner,
+                                             XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
+                                                 XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y |
+                                                 XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_RESIZE_X |
+                                                 XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_RESIZE_Y);
+    probe.popup = xdg_surface_get_popup(probe.xdgSurface, parent, positioner);
+    xdg_popup_add_listener(probe.popup, &popupListener, &answers);
+    xdg_positioner_destroy(positioner);
+    wl_surface_commit(probe.surface);
+    return probe;
+}
+
+void release(Probe& probe, Answers& answers)
+{
+    if (probe.popup)
+        xdg_popup_destroy(probe.popup);
+    if (probe.xdgSurface)
+        xdg_surface_destroy(probe.xdgSurface);
+    if (probe.surface)
+        wl_surface_destroy(probe.surface);
+    if (answers.shell)
+        xdg_wm_base_destroy(answers.shell);
+    if (answers.compositor)
+        wl_compositor_destroy(answers.compositor);
+    if (answers.sync)
+        wl_callback_destroy(answers.sync); // not answered in time
+}
+
+} // namespace
+
 std::optional<QRect> waylandPopupArea(QWindow* parent)
 {
     if (!parent || !parent->screen() ||
@@ -117,46 +171,12 @@ std::optional<QRect> waylandPopupArea(QWindow* parent)
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), queue);
     wl_registry* registry = wl_display_get_registry(wrapped);
     wl_registry_add_listener(registry, &registryListener, &answers);
-    wl_surface* surface = nullptr;
-    xdg_surface* probeSurface = nullptr;
-    xdg_popup* probe = nullptr;
+    Probe probe;
     if (sync(display, wrapped, queue, answers, deadline) && answers.compositor && answers.shell) {
-        xdg_wm_base_add_listener(answers.shell, &shellListener, nullptr);
-        surface = wl_compositor_create_surface(answers.compositor);
-        probeSurface = xdg_wm_base_get_xdg_surface(answers.shell, surface);
-        xdg_surface_add_listener(probeSurface, &surfaceListener, &answers);
-        // As large as the screen, from the window's corner: however the window stands on the
-        // output, the compositor can only slide it onto the output and cut it to what it keeps.
-        const QSize size = parent->screen()->geometry().size();
-        xdg_positioner* positioner = xdg_wm_base_create_positioner(answers.shell);
-        xdg_positioner_set_size(positioner, size.width(), size.height());
-        xdg_positioner_set_anchor_rect(positioner, 0, 0, 1, 1);
-        xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
-        xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
-        xdg_positioner_set_constraint_adjustment(positioner,
-                                                 XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
-                                                     XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y |
-                                                     XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_RESIZE_X |
-                                                     XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_RESIZE_Y);
-        probe = xdg_surface_get_popup(probeSurface, parentSurface, positioner);
-        xdg_popup_add_listener(probe, &popupListener, &answers);
-        xdg_positioner_destroy(positioner);
-        // No buffer: the compositor answers the first commit with a configure and never shows it.
-        wl_surface_commit(surface);
+        probe = askForTheArea(answers, parentSurface, parent->screen()->geometry().size());
         dispatchUntil(display, queue, answers.answered, deadline);
     }
-    if (probe)
-        xdg_popup_destroy(probe);
-    if (probeSurface)
-        xdg_surface_destroy(probeSurface);
-    if (surface)
-        wl_surface_destroy(surface);
-    if (answers.shell)
-        xdg_wm_base_destroy(answers.shell);
-    if (answers.compositor)
-        wl_compositor_destroy(answers.compositor);
-    if (answers.sync)
-        wl_callback_destroy(answers.sync); // not answered in time
+    release(probe, answers);
     wl_registry_destroy(registry);
     // No object of ours is left on the queue: what is still on the way to it is dropped.
     wl_proxy_wrapper_destroy(wrapped);

@@ -125,56 +125,56 @@ Look lookOfGtkTheme(std::string_view theme, bool preferDark)
     return dark ? Look::Dark : Look::Light;
 }
 
+// The dark palette Qt's Fusion takes for a dark desktop.
+const Colours kDark = {.window = QColor(0x32, 0x32, 0x32),
+                       .text = QColor(0xf0, 0xf0, 0xf0),
+                       .greyed = QColor(0x82, 0x82, 0x82),
+                       .base = QColor(0x24, 0x24, 0x24),
+                       .highlight = QColor(0x30, 0x8c, 0xc6),
+                       .highlightedText = QColor(0xf0, 0xf0, 0xf0),
+                       .light = QColor(0x4b, 0x4b, 0x4b),
+                       .midlight = QColor(0x2a, 0x2a, 0x2a),
+                       .mid = QColor(0x26, 0x26, 0x26),
+                       .dark = QColor(0x21, 0x21, 0x21),
+                       .shadow = QColor(0x19, 0x19, 0x19),
+                       .greyedDark = QColor(0xbe, 0xbe, 0xbe)};
+
+// A greyed caption at 4.5:1 on white and on a highlighted disabled row's faint box.
+const Colours kHighContrast = {.window = Qt::white,
+                               .text = Qt::black,
+                               .greyed = QColor(0x55, 0x55, 0x55),
+                               .base = Qt::white,
+                               .highlight = QColor(0x1f, 0x3d, 0x99),
+                               .highlightedText = Qt::white,
+                               .light = Qt::white,
+                               .midlight = QColor(0xe0, 0xe0, 0xe0),
+                               .mid = QColor(0x80, 0x80, 0x80),
+                               .dark = QColor(0x40, 0x40, 0x40),
+                               .shadow = Qt::black,
+                               .greyedDark = QColor(0x55, 0x55, 0x55)};
+
+// Light only a little above black, as in a dark palette: it etches greyed text and
+// lights an emboss, and white there would draw a second, white caption.
+const Colours kHighContrastInverse = {.window = Qt::black,
+                                      .text = Qt::white,
+                                      .greyed = QColor(0x9a, 0x9a, 0x9a),
+                                      .base = Qt::black,
+                                      .highlight = QColor(0x8c, 0xb4, 0xff),
+                                      .highlightedText = Qt::black,
+                                      .light = QColor(0x40, 0x40, 0x40),
+                                      .midlight = QColor(0x33, 0x33, 0x33),
+                                      .mid = QColor(0x80, 0x80, 0x80),
+                                      .dark = QColor(0x9a, 0x9a, 0x9a),
+                                      .shadow = Qt::white,
+                                      .greyedDark = QColor(0x9a, 0x9a, 0x9a)};
+
 QPalette paletteOf(Look look, const QPalette& light)
 {
     switch (look) {
     case Look::Light: return light;
-    case Look::Dark:
-        // The dark palette Qt's Fusion takes for a dark desktop.
-        return paletteFrom({.window = QColor(0x32, 0x32, 0x32),
-                            .text = QColor(0xf0, 0xf0, 0xf0),
-                            .greyed = QColor(0x82, 0x82, 0x82),
-                            .base = QColor(0x24, 0x24, 0x24),
-                            .highlight = QColor(0x30, 0x8c, 0xc6),
-                            .highlightedText = QColor(0xf0, 0xf0, 0xf0),
-                            .light = QColor(0x4b, 0x4b, 0x4b),
-                            .midlight = QColor(0x2a, 0x2a, 0x2a),
-                            .mid = QColor(0x26, 0x26, 0x26),
-                            .dark = QColor(0x21, 0x21, 0x21),
-                            .shadow = QColor(0x19, 0x19, 0x19),
-                            .greyedDark = QColor(0xbe, 0xbe, 0xbe)},
-                           light);
-    case Look::HighContrast:
-        // A greyed caption at 4.5:1 on white and on a highlighted disabled row's faint box.
-        return paletteFrom({.window = Qt::white,
-                            .text = Qt::black,
-                            .greyed = QColor(0x55, 0x55, 0x55),
-                            .base = Qt::white,
-                            .highlight = QColor(0x1f, 0x3d, 0x99),
-                            .highlightedText = Qt::white,
-                            .light = Qt::white,
-                            .midlight = QColor(0xe0, 0xe0, 0xe0),
-                            .mid = QColor(0x80, 0x80, 0x80),
-                            .dark = QColor(0x40, 0x40, 0x40),
-                            .shadow = Qt::black,
-                            .greyedDark = QColor(0x55, 0x55, 0x55)},
-                           light);
-    case Look::HighContrastInverse:
-        // Light only a little above black, as in a dark palette: it etches greyed text and
-        // lights an emboss, and white there would draw a second, white caption.
-        return paletteFrom({.window = Qt::black,
-                            .text = Qt::white,
-                            .greyed = QColor(0x9a, 0x9a, 0x9a),
-                            .base = Qt::black,
-                            .highlight = QColor(0x8c, 0xb4, 0xff),
-                            .highlightedText = Qt::black,
-                            .light = QColor(0x40, 0x40, 0x40),
-                            .midlight = QColor(0x33, 0x33, 0x33),
-                            .mid = QColor(0x80, 0x80, 0x80),
-                            .dark = QColor(0x9a, 0x9a, 0x9a),
-                            .shadow = Qt::white,
-                            .greyedDark = QColor(0x9a, 0x9a, 0x9a)},
-                           light);
+    case Look::Dark: return paletteFrom(kDark, light);
+    case Look::HighContrast: return paletteFrom(kHighContrast, light);
+    case Look::HighContrastInverse: return paletteFrom(kHighContrastInverse, light);
     }
     return light;
 }
