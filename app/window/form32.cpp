@@ -57,24 +57,7 @@ TForm32::TForm32(FormContents contents)
     const int clientHeight = images::ScaleForDpi(settings_.clientHeight, targetDpi_, dpi);
     fontHeight_ = images::ScaleForDpi(settings_.fontHeight, targetDpi_, dpi);
 
-    // The client area holds nothing; it carries the window's font and its face colour.
-    auto* client = new QWidget(this);
-    client->setObjectName("clientArea");
-    client->setAutoFillBackground(true);
-    QPalette palette = client->palette();
-    const QPalette::ColorRole role = settings_.color == "clWindow"       ? QPalette::Base
-                                     : settings_.color == "clWindowText" ? QPalette::Text
-                                                                         : QPalette::Button;
-    palette.setColor(QPalette::Window, QApplication::palette().color(role));
-    client->setPalette(palette);
-    QFont font(QString::fromStdString(settings_.fontName));
-    font.setPixelSize(std::max(1, std::abs(fontHeight_)));
-    font.setBold(settings_.fontBold);
-    font.setItalic(settings_.fontItalic);
-    font.setUnderline(settings_.fontUnderline);
-    font.setStrikeOut(settings_.fontStrikeOut);
-    client->setFont(font);
-    setCentralWidget(client);
+    setCentralWidget(makeClientArea());
 
     // The menu bar is part of the window before its size is fixed. A narrow window gives it more
     // rows and the client area what they leave, down to nothing: the layout sets the window no
@@ -107,6 +90,28 @@ TForm32::TForm32(FormContents contents)
     new MenuBarKeys(*windowHandle(), *bar_);
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         new WaylandPopupParents(*this, *bar_);
+}
+
+QWidget* TForm32::makeClientArea()
+{
+    // The client area holds nothing; it carries the window's font and its face colour.
+    auto* client = new QWidget(this);
+    client->setObjectName("clientArea");
+    client->setAutoFillBackground(true);
+    QPalette palette = client->palette();
+    const QPalette::ColorRole role = settings_.color == "clWindow"       ? QPalette::Base
+                                     : settings_.color == "clWindowText" ? QPalette::Text
+                                                                         : QPalette::Button;
+    palette.setColor(QPalette::Window, QApplication::palette().color(role));
+    client->setPalette(palette);
+    QFont font(QString::fromStdString(settings_.fontName));
+    font.setPixelSize(std::max(1, std::abs(fontHeight_)));
+    font.setBold(settings_.fontBold);
+    font.setItalic(settings_.fontItalic);
+    font.setUnderline(settings_.fontUnderline);
+    font.setStrikeOut(settings_.fontStrikeOut);
+    client->setFont(font);
+    return client;
 }
 
 TForm32::~TForm32()

@@ -51,6 +51,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* makeClientArea();
     void applyClientSize(int width, int height);
 
     FormSettings settings_;
