@@ -15,7 +15,10 @@ SubmenuNotices::SubmenuNotices(MenuBar& bar) : QObject(&bar)
 
 bool SubmenuNotices::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+    // With no tool listening nobody hears it, and asking for the entry's interface would make one
+    // at every opening.
+    if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) ||
+        !QAccessible::isActive())
         return false;
     // The menu is shown, or hidden, already: the entry's interface reads its state from that.
     QAccessible::State changed;
